@@ -1,0 +1,91 @@
+#include "app/Application.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/ComponentTable.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+
+namespace kz {
+namespace {
+
+constexpr const char* kBootScene = "BootScene";
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+std::string FindContentDir(const LaunchOptions& opt, const char* argv0) {
+    if (!opt.contentDir.empty()) return opt.contentDir;
+    namespace fs = std::filesystem;
+    // Installed next to the program, or the source tree it was built from.
+    std::error_code ec;
+    const fs::path exeDir = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    for (const fs::path& p : {exeDir / "content", exeDir.parent_path() / "share" / "kazekiri" / "content"})
+        if (fs::is_directory(p / "scenes", ec)) return p.string();
+    return KZ_SOURCE_CONTENT_DIR;
+}
+
+int RunFrames(eng::World& world, const LaunchOptions& opt) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    for (int64_t frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+        if (gInterrupted || world.QuitRequested()) break;
+        double dt = kFrameSeconds;
+        if (!opt.fast) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (frame == 0) dt = kFrameSeconds;
+        }
+        world.Frame(dt);
+        if (!opt.fast) {
+            // Sleep to the next 1/60 s boundary; after a long stall, start counting afresh.
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+            const auto now = Clock::now();
+            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+            else nextFrame = now;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunApplication(int argc, const char* const* argv) {
+    LaunchOptions opt;
+    if (auto code = ParseCommandLine(argc, argv, opt, std::cout, std::cerr)) return *code;
+    eng::Log::SetEnabled(opt.log);
+    eng::Trace::SetEnabled(opt.trace);
+    std::signal(SIGINT, [](int) { gInterrupted = 1; });
+    std::signal(SIGTERM, [](int) { gInterrupted = 1; });
+
+    const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    try {
+        eng::ComponentRegistry registry;
+        RegisterComponents(registry);
+        eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
+        eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
+        eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);
+        world.Scenes().LoadSceneAsync(opt.scene.empty() ? kBootScene : opt.scene);
+        const int code = RunFrames(world, opt);
+        eng::Trace::Event("exit", "code", code);
+        return code;
+    } catch (const eng::ContentError& e) {
+        std::cerr << "kazekiri: content error: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "kazekiri: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace kz

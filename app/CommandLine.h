@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the kazekiri program.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace kz {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool fast = false;
+    int64_t frames = -1;  // run until quit
+    std::optional<uint64_t> seed;
+    std::string scene;    // empty: the boot scene
+    std::string dataDir;  // empty: the platform's data directory
+    std::string contentDir;
+    bool log = false;
+    bool trace = false;
+};
+
+/// Parses the arguments. Returns an exit code when the program should stop at once: 0 after
+/// --help, 2 after a bad flag or value (the usage has been printed to `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOptions& out, std::ostream& cout,
+                                    std::ostream& cerr);
+
+}  // namespace kz

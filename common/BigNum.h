@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cmath>
+
+namespace kz {
+
+// A number that can grow very large (attack, damage, enemy hit points):
+// Num × 10^Keisuu. The run manager's Seikika keeps Num normalised below 10.
+struct BigNum {
+    double Num = 0;
+    int Keisuu = 0;
+};
+
+// Takes a normalised `damage` off the hit points `hp`, the way every enemy
+// loses health. With d = hp.Keisuu - damage.Keisuu:
+//   d > 3:       the damage is too small to count; hp is unchanged;
+//   0 <= d <= 3: hp.Num -= damage.Num × 10^-d, the power in single precision;
+//                a result at or below 0 leaves hp at (0, 0);
+//   d < 0:       the damage outweighs the hit points; hp becomes (0, 0).
+// Returns true when hp was left with a positive remainder; the caller must
+// then normalise it with Seikika.
+[[nodiscard]] inline bool SubtractDamage(BigNum& hp, const BigNum& damage) {
+    const int d = hp.Keisuu - damage.Keisuu;
+    if (d > 3) {
+        return false;
+    }
+    if (d >= 0) {
+        const float scale = static_cast<float>(std::pow(10.0, -d));
+        const double h = hp.Num - damage.Num * static_cast<double>(scale);
+        if (h > 0) {
+            hp.Num = h;
+            return true;
+        }
+    }
+    hp = BigNum{};
+    return false;
+}
+
+}  // namespace kz

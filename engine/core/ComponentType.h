@@ -1,0 +1,37 @@
+#pragma once
+// Run-time description of a component class: its name in content, how to make one, and the
+// field visitors that load it from JSON, write it back and clone it. Filled by ComponentRegistry.
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <type_traits>
+
+namespace eng {
+
+class Component;
+struct ReadContext;
+struct CloneContext;
+
+struct ComponentType {
+    const char* name = nullptr;  // set when the type is registered
+    std::unique_ptr<Component> (*create)() = nullptr;
+    void (*read)(Component&, const nlohmann::json&, ReadContext&) = nullptr;
+    void (*write)(const Component&, nlohmann::json&) = nullptr;
+    void (*clone)(const Component& src, Component& dst, const CloneContext&) = nullptr;
+    /// True when `c` is of this type or derives from it.
+    bool (*isInstance)(const Component& c) = nullptr;
+};
+
+template <class T>
+ComponentType& ComponentTypeOf() {
+    static ComponentType type = [] {
+        ComponentType t;
+        if constexpr (std::is_default_constructible_v<T>) {
+            t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        }
+        t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        return t;
+    }();
+    return type;
+}
+
+}  // namespace eng

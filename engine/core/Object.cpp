@@ -1,0 +1,54 @@
+#include "engine/core/Object.h"
+
+#include <cassert>
+
+namespace eng {
+
+Object::~Object() {
+    if (!id_.IsNone()) ObjectTable::Unregister(*this);
+}
+
+std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
+    static std::vector<Slot> slots;
+    return slots;
+}
+
+std::vector<uint32_t>& ObjectTable::FreeList() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+
+void ObjectTable::Register(Object& obj) {
+    assert(obj.id_.IsNone());
+    auto& slots = Slots();
+    auto& free = FreeList();
+    uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = &obj;
+    obj.id_ = {index, slots[index].generation};
+}
+
+void ObjectTable::Unregister(Object& obj) {
+    auto& slots = Slots();
+    Slot& s = slots[obj.id_.index];
+    assert(s.object == &obj);
+    s.object = nullptr;
+    // Skip the two reserved generations so a stale handle can never match again.
+    do {
+        ++s.generation;
+    } while (s.generation == ObjectId::kNone || s.generation == ObjectId::kTemplateLocal || s.generation == 0);
+    FreeList().push_back(obj.id_.index);
+    obj.id_ = {};
+}
+
+size_t ObjectTable::LiveCount() { return Slots().size() - FreeList().size(); }
+
+void ObjectTable::Trim() { FreeList().shrink_to_fit(); }
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+
+namespace eng {
+
+SceneLoad::~SceneLoad() {
+    if (worker_.joinable()) worker_.join();
+}
+
+SceneManager::~SceneManager() {
+    for (auto& op : pending_)
+        if (op->worker_.joinable()) op->worker_.join();
+}
+
+const std::string& SceneManager::ActiveSceneName() const { return world_.active_.name; }
+
+void SceneManager::Begin(const std::shared_ptr<SceneLoad>& op) {
+    Trace::Event("scene_load_begin", "name", op->name_);
+    Log::Dev("scene load begun: ", op->name_);
+    pending_.push_back(op);
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoad>(name);
+    Begin(op);
+    Resources& res = world_.GetResources();
+    SceneLoad* raw = op.get();  // pending_ keeps the load alive until it is joined
+    op->worker_ = std::thread([raw, &res] {
+        try {
+            raw->scene_ = Template::LoadScene(res, raw->name_);
+        } catch (...) {
+            raw->error_ = std::current_exception();
+        }
+        raw->progress_ = 0.9f;
+        raw->loaded_ = true;
+    });
+    return op;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
+    auto op = std::make_shared<SceneLoad>(name);
+    Begin(op);
+    op->scene_ = Template::LoadScene(world_.GetResources(), name);
+    op->progress_ = 0.9f;
+    op->loaded_ = true;
+    return op;
+}
+
+void SceneManager::Poll() {
+    if (pending_.empty()) return;
+    std::shared_ptr<SceneLoad> op = pending_.front();
+    if (!op->loaded_) return;
+    if (op->worker_.joinable()) op->worker_.join();
+    if (op->error_) {
+        pending_.pop_front();
+        std::rethrow_exception(op->error_);
+    }
+    if (!op->readyTraced_) {
+        op->readyTraced_ = true;
+        Trace::Event("scene_load_ready", "name", op->name_, "progress", op->Progress());
+    }
+    if (!op->allowActivation_) return;
+    pending_.pop_front();
+    world_.ReplaceScene(op->name_, *op->scene_);
+    op->scene_.reset();
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    Trace::Event("scene_activated", "name", op->name_);
+    Log::Dev("scene activated: ", op->name_);
+}
+
+}  // namespace eng
