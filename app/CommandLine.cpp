@@ -10,7 +10,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     CLI::App app{"Kazekiri: a girl and her talking sword run, jump and cut through 32 areas.", "kazekiri"};
     app.add_flag("--headless", out.headless, "Run without a window or sound card");
     app.add_flag("--fast", out.fast, "Simulate fixed 1/60 s frames as fast as possible, without sleeping");
-    app.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", out.frames, "Stop after N frames");
     app.add_option("--seed", out.seed, "Seed of every random draw: same seed and input, same run");
     app.add_option("--scene", out.scene, "Start this scene instead of the boot scene");
     app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
@@ -25,6 +25,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         return 0;
     } catch (const CLI::ParseError& e) {
         cerr << "kazekiri: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    if (out.frames < 0) {
+        cerr << "kazekiri: --frames: the number of frames cannot be negative\n\n" << app.help();
         return 2;
     }
     if (out.frames == 0) out.frames = -1;

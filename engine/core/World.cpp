@@ -80,6 +80,7 @@ World::World(const ComponentRegistry& registry, WorldSettings settings)
       resources_(settings.contentRoot, registry, layers_),
       scenes_(*this) {
     persistent_.name = "DontDestroyOnLoad";
+    Trace::SetFrame(0);
     components_.reserve(1024);
     startQueue_.reserve(256);
     startScratch_.reserve(256);

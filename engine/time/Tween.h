@@ -32,7 +32,7 @@ struct TweenDef {
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
-    InplaceFunction<void()> onComplete;
+    InplaceFunction<void()> onComplete{};  // an initializer keeps designated initializers warning-free
 };
 
 struct TweenHandle {
@@ -139,7 +139,7 @@ private:
     bool Live(TweenHandle h) const;
     void Step(uint32_t i);
     void Begin(uint32_t i);
-    void Apply(uint32_t i, const TweenValue& v);
+    void Apply(uint32_t i, TweenValue v);  // by value: the slots may move during the call
     bool TakeRequest(uint32_t i);
     void Finish(uint32_t i, bool complete);
     void Free(uint32_t i);

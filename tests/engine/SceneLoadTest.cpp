@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/platform/Trace.h"
+#include "tests/engine/TestWorld.h"
+
+namespace {
+
+std::vector<std::string>& TraceLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+class SceneLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TraceLines().clear();
+        eng::Trace::SetSink([](std::string_view l) { TraceLines().emplace_back(l); });
+        eng::Trace::SetEnabled(true);
+    }
+    void TearDown() override {
+        eng::Trace::SetEnabled(false);
+        eng::Trace::SetSink(nullptr);
+    }
+    // Frames until the background load has finished parsing (it never takes this long).
+    void WaitLoaded(const eng::SceneLoad& op) {
+        for (int i = 0; i < 500 && op.Progress() < 0.9f; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            world->Frame(0.01);
+        }
+        world->Frame(0.01);
+    }
+    std::unique_ptr<eng::World> world = test::MakeWorld();
+};
+
+TEST_F(SceneLoading, HoldsAtNineTenthsUntilActivationIsAllowed) {
+    auto op = world->Scenes().LoadSceneAsync("Stage");
+    op->SetAllowSceneActivation(false);
+    WaitLoaded(*op);
+    test::Frames(*world, 5);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(world->Find("Manager"), nullptr);
+
+    op->SetAllowSceneActivation(true);
+    world->Frame(0.01);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(world->ActiveScene().name, "Stage");
+    eng::Node* manager = world->Find("/Manager");
+    ASSERT_NE(manager, nullptr);
+    // References across scene roots resolve.
+    EXPECT_EQ(manager->GetComponent<test::Sample>()->target.Get(), world->Find("/Player/Sword"));
+    EXPECT_EQ(manager->GetComponent<test::Sample>()->recorder.Get(), world->Find("Player")->GetComponent<test::Recorder>());
+    ASSERT_NE(world->Find("Enemy1"), nullptr);
+
+    ASSERT_EQ(TraceLines().size(), 3u);
+    EXPECT_EQ(TraceLines()[0], "0 scene_load_begin name=Stage");
+    EXPECT_NE(TraceLines()[1].find(" scene_load_ready name=Stage progress=0.9"), std::string::npos);
+    EXPECT_NE(TraceLines()[2].find(" scene_activated name=Stage"), std::string::npos);
+}
+
+TEST_F(SceneLoading, ContentErrorInTheBackgroundSurfacesOnTheMainThread) {
+    auto op = world->Scenes().LoadSceneAsync("Broken");
+    EXPECT_THROW(WaitLoaded(*op), eng::ContentError);
+}
+
+TEST_F(SceneLoading, MissingSceneIsAContentError) {
+    try {
+        world->Scenes().LoadScene("NoSuchScene");
+        FAIL();
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/NoSuchScene.json: file not found"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SceneLoading, LoadsActivateInTheOrderBegun) {
+    world->Scenes().LoadScene("Stage");
+    auto second = world->Scenes().LoadSceneAsync("Empty");
+    world->Frame(0.01);
+    EXPECT_EQ(world->ActiveScene().name, "Stage");
+    WaitLoaded(*second);
+    EXPECT_EQ(world->ActiveScene().name, "Empty");
+    EXPECT_EQ(world->Find("Manager"), nullptr);
+}
+
+}  // namespace
