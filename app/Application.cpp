@@ -75,6 +75,7 @@ int RunApplication(int argc, const char* const* argv) {
         eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);
+        world.Scenes().SetWaitForLoads(opt.fast);
         world.Scenes().LoadSceneAsync(opt.scene.empty() ? kBootScene : opt.scene);
         const int code = RunFrames(world, opt);
         eng::Trace::Event("exit", "code", code);

@@ -10,7 +10,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     CLI::App app{"Kazekiri: a girl and her talking sword run, jump and cut through 32 areas.", "kazekiri"};
     app.add_flag("--headless", out.headless, "Run without a window or sound card");
     app.add_flag("--fast", out.fast, "Simulate fixed 1/60 s frames as fast as possible, without sleeping");
-    app.add_option("--frames", out.frames, "Stop after N frames");
+    std::optional<int64_t> frames;
+    app.add_option("--frames", frames, "Stop after N frames");
     app.add_option("--seed", out.seed, "Seed of every random draw: same seed and input, same run");
     app.add_option("--scene", out.scene, "Start this scene instead of the boot scene");
     app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
@@ -27,11 +28,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         cerr << "kazekiri: " << e.what() << "\n\n" << app.help();
         return 2;
     }
-    if (out.frames < 0) {
+    if (frames && *frames < 0) {
         cerr << "kazekiri: --frames: the number of frames cannot be negative\n\n" << app.help();
         return 2;
     }
-    if (out.frames == 0) out.frames = -1;
+    out.frames = frames && *frames > 0 ? *frames : -1;
     return std::nullopt;
 }
 

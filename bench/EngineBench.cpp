@@ -15,6 +15,9 @@ std::atomic<uint64_t> gAllocations{0};
 
 }  // namespace
 
+// The replacement pairs malloc with free on purpose; GCC cannot see that the two belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -53,6 +53,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
 void SceneManager::Poll() {
     if (pending_.empty()) return;
     std::shared_ptr<SceneLoad> op = pending_.front();
+    if (waitForLoads_ && op->worker_.joinable()) op->worker_.join();
     if (!op->loaded_) return;
     if (op->worker_.joinable()) op->worker_.join();
     if (op->error_) {

@@ -55,6 +55,9 @@ public:
     /// Loads at once on this thread; the scene becomes active at the start of the next frame.
     std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
     const std::string& ActiveSceneName() const;
+    /// For simulated runs: a background load is always finished at the start of the next frame,
+    /// so the frame a scene activates on never depends on the machine's speed.
+    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
     bool IsLoading() const { return !pending_.empty(); }
 
     /// Called by the world at the start of each frame.
@@ -64,6 +67,7 @@ private:
     void Begin(const std::shared_ptr<SceneLoad>& op);
     World& world_;
     std::deque<std::shared_ptr<SceneLoad>> pending_;
+    bool waitForLoads_ = false;
 };
 
 }  // namespace eng

@@ -87,3 +87,17 @@ TEST_F(SceneLoading, LoadsActivateInTheOrderBegun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoadingSimulated, ActivatesOnTheNextFrameWhateverTheMachine) {
+    auto world = test::MakeWorld();
+    world->Scenes().SetWaitForLoads(true);
+    auto op = world->Scenes().LoadSceneAsync("Stage");
+    world->Frame(1.0 / 60);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(world->GetTime().FrameCount(), 1u);
+    EXPECT_NE(world->Find("Manager"), nullptr);
+}
+
+}  // namespace

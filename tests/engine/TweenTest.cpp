@@ -45,8 +45,8 @@ struct Probe {
 class TweenTest : public ::testing::Test {
 protected:
     // Quarter-second frames add up exactly, so cycle boundaries fall on known frames.
-    void Run(double seconds, double frame = 0.25) {
-        for (double t = 0; t + 1e-9 < seconds; t += frame) {
+    void Run(int frames, double frame = 0.25) {
+        for (int k = 0; k < frames; ++k) {
             time.BeginFrame(frame);
             tweens.Update();
         }
@@ -63,19 +63,21 @@ protected:
 
 TEST_F(TweenTest, PlaysOnceWithOutQuadAndCompletesExactlyOnce) {
     Probe p;
-    const TweenHandle h = tweens.Value({}, 0, 10, 1.0f, p.Apply(), {.onComplete = p.Done()});
-    Run(0.5, 1.0 / 60);
-    EXPECT_NEAR(p.value, 7.5f, 1e-3f);  // OutQuad at half time
+    // 0.06 s frames sum to a hair under 0.6 s: the tween must still end on the 10th frame.
+    const TweenHandle h = tweens.Value({}, 0, 10, 0.6f, p.Apply(), {.onComplete = p.Done()});
+    Run(5, 0.06);
+    EXPECT_NEAR(p.value, 7.5f, 1e-4f);  // OutQuad at half time
+    Run(4, 0.06);
     EXPECT_TRUE(tweens.IsActive(h));
 
-    Run(0.5, 1.0 / 60);  // 60 frames of 1/60 s end the tween on the 60th
+    Run(1, 0.06);
     EXPECT_EQ(p.value, 10.0f);
     EXPECT_EQ(p.completions, 1);
     EXPECT_FALSE(tweens.IsActive(h));
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 
     const int applies = p.applies;
-    Run(1.0);
+    Run(4);
     EXPECT_EQ(p.applies, applies);
     EXPECT_EQ(p.completions, 1);
 }
@@ -92,16 +94,16 @@ TEST_F(TweenTest, DelayEndsIntoTheTweenAndReadsTheStartThen) {
         },
         [&applied](const TweenValue& v) { applied = v.v[0]; }, {.delay = 0.25f, .ease = Ease::Linear});
 
-    Run(0.2, 0.1);
+    Run(2, 0.1);
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(applied, -1.0f);
 
     source = 4;  // the value at the end of the delay counts, not the one at the start
-    Run(0.1, 0.1);
+    Run(1, 0.1);
     EXPECT_EQ(reads, 1);
     EXPECT_NEAR(applied, 4.0f + 6.0f * 0.05f, 1e-4f);  // 0.05 s of that frame was past the delay
 
-    Run(1.0, 0.1);
+    Run(10, 0.1);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(applied, 10.0f);
 }
@@ -164,7 +166,7 @@ TEST_F(TweenTest, ZeroDurationCompletesOnFirstUpdate) {
         SCOPED_TRACE(c.loops);
         Probe p;
         const TweenHandle h = Linear(p, 0.0f, {.loops = c.loops, .loopType = c.type});
-        Run(0.25);
+        Run(1);
         EXPECT_FALSE(tweens.IsActive(h));
         EXPECT_EQ(p.value, c.end);
         EXPECT_EQ(p.completions, 1);
@@ -176,12 +178,12 @@ TEST_F(TweenTest, UnscaledRunsWhileGameTimeIsFrozen) {
     Linear(scaled, 1.0f);
     Linear(unscaled, 1.0f, {.unscaled = true});
     time.timeScale = 0;
-    Run(0.5);
+    Run(2);
     EXPECT_LE(scaled.value, 0.0f);
     EXPECT_FLOAT_EQ(unscaled.value, 0.5f);
 
     time.timeScale = 1;
-    Run(0.5);
+    Run(2);
     EXPECT_FLOAT_EQ(scaled.value, 0.5f);
     EXPECT_EQ(unscaled.completions, 1);
 }
@@ -246,7 +248,7 @@ TEST_F(TweenTest, StaleHandlesStayInactiveAfterSlotReuseAndTrim) {
     Probe fresh[4];
     for (Probe& f : fresh) Linear(f, 1.0f);  // retakes the trimmed slots
     for (const TweenHandle& h : trailing) EXPECT_FALSE(tweens.IsActive(h));
-    Run(1.0);
+    Run(4);
     EXPECT_EQ(b.completions, 1);
     for (const Probe& f : fresh) EXPECT_EQ(f.completions, 1);
 }
@@ -254,20 +256,23 @@ TEST_F(TweenTest, StaleHandlesStayInactiveAfterSlotReuseAndTrim) {
 TEST_F(TweenTest, DiesWithItsOwnerWithoutCompleting) {
     auto owner = std::make_unique<Dummy>();
     ObjectTable::Register(*owner);
-    Probe p;
-    const TweenHandle h = tweens.Value(owner->Id(), 0, 1, 1.0f, p.Apply(), {.onComplete = p.Done()});
-    Run(0.5);
-    const int applies = p.applies;
+    Probe running, killed;
+    const TweenHandle h = tweens.Value(owner->Id(), 0, 1, 1.0f, running.Apply(), {.onComplete = running.Done()});
+    const TweenHandle k = tweens.Value(owner->Id(), 0, 1, 1.0f, killed.Apply(), {.onComplete = killed.Done()});
+    Run(2);
+    const int applies = running.applies;
     const ObjectId gone = owner->Id();
     owner.reset();
 
     EXPECT_FALSE(tweens.IsActive(h));
-    tweens.Kill(h, true);  // no target left to complete on
-    Run(1.0);
-    EXPECT_EQ(p.applies, applies);
-    EXPECT_EQ(p.completions, 0);
+    tweens.Kill(k, true);  // no target left to complete on
+    Run(4);
+    EXPECT_EQ(running.applies, applies);
+    EXPECT_EQ(running.completions, 0);
+    EXPECT_EQ(killed.value, 0.75f);
+    EXPECT_EQ(killed.completions, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
-    EXPECT_TRUE(tweens.Value(gone, 0, 1, 1.0f, p.Apply()).IsNone());
+    EXPECT_TRUE(tweens.Value(gone, 0, 1, 1.0f, running.Apply()).IsNone());
 }
 
 TEST_F(TweenTest, KillAllTakesOnlyThatOwnersTweens) {
@@ -275,37 +280,48 @@ TEST_F(TweenTest, KillAllTakesOnlyThatOwnersTweens) {
     ObjectTable::Register(a);
     ObjectTable::Register(b);
     Probe pa1, pa2, pb;
-    tweens.Value(a.Id(), 0, 1, 1.0f, pa1.Apply(), {.onComplete = pa1.Done()});
+    TweenHandle followUps[2];
+    tweens.Value(a.Id(), 0, 1, 1.0f, pa1.Apply(), {.onComplete = [&] {
+        // Started while KillAll runs (one lands after every slot): not part of that kill.
+        for (TweenHandle& f : followUps) f = tweens.Value(a.Id(), 0, 1, 1.0f, nullptr);
+        ++pa1.completions;
+    }});
     tweens.Value(a.Id(), 0, 1, 1.0f, pa2.Apply(), {.onComplete = pa2.Done()});
     const TweenHandle hb = tweens.Value(b.Id(), 0, 1, 1.0f, pb.Apply(), {.onComplete = pb.Done()});
     EXPECT_EQ(tweens.KillAll(a.Id(), true), 2);
     EXPECT_EQ(pa1.value, 1.0f);
+    EXPECT_EQ(pa1.completions, 1);
     EXPECT_EQ(pa2.completions, 1);
+    for (const TweenHandle& f : followUps) EXPECT_TRUE(tweens.IsActive(f));
     EXPECT_TRUE(tweens.IsActive(hb));
-    EXPECT_EQ(tweens.KillAll(a.Id()), 0);
+    EXPECT_EQ(tweens.KillAll(a.Id()), 2);
+    EXPECT_EQ(pb.completions, 0);
 }
 
 TEST_F(TweenTest, CompletionStartsTheNextTweenFromTheNextFrame) {
-    Probe next;
-    int nextStartedOnFrame = -1;
+    // Two follow-ups: one retakes the finished tween's slot, the other goes after every slot.
+    Probe next[2];
+    int startedOnFrame = -1;
     int frame = 0;
     tweens.Value({}, 0, 1, 0.5f, nullptr, {.onComplete = [&] {
-        Linear(next, 1.0f);
-        nextStartedOnFrame = frame;
+        for (Probe& n : next) Linear(n, 1.0f);
+        startedOnFrame = frame;
     }});
-    for (frame = 1; frame <= 2; ++frame) Run(0.25);
-    EXPECT_EQ(nextStartedOnFrame, 2);
-    EXPECT_EQ(next.applies, 0);  // not advanced in the frame that started it
-    Run(0.25);
-    EXPECT_FLOAT_EQ(next.value, 0.25f);
+    for (frame = 1; frame <= 2; ++frame) Run(1);
+    EXPECT_EQ(startedOnFrame, 2);
+    for (const Probe& n : next) EXPECT_EQ(n.applies, 0);  // not advanced in the frame that started it
+    Run(1);
+    for (const Probe& n : next) EXPECT_FLOAT_EQ(n.value, 0.25f);
 }
 
 TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndStartOthers) {
-    // A completion that kills its own (finished) tween does not complete it twice.
+    // A completion sees its tween as over: killing it again does not complete it twice.
     int completions = 0;
+    bool activeInCompletion = true;
     TweenHandle self;
-    self = tweens.Value({}, 0, 1, 0.25f, nullptr, {.onComplete = [this, &self, &completions] {
+    self = tweens.Value({}, 0, 1, 0.25f, nullptr, {.onComplete = [this, &self, &completions, &activeInCompletion] {
         ++completions;
+        activeInCompletion = tweens.IsActive(self);
         tweens.Kill(self, true);
     }});
 
@@ -328,8 +344,9 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndStartOthers) {
         ++spawner.applies;
     }, {.ease = Ease::Linear});
 
-    Run(1.0);
+    Run(4);
     EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(activeInCompletion);
     EXPECT_EQ(killer.value, 1.0f);
     EXPECT_EQ(killer.applies, 2);
     EXPECT_EQ(killer.completions, 1);
@@ -349,14 +366,14 @@ TEST_F(TweenTest, ColorFadeAndOrthoSizeDriveTheirTargets) {
     tweens.OrthoSize(Handle<Lens>(lens), 9.0f, 1.0f, linear);
     EXPECT_TRUE(tweens.Fade(Handle<Tinted>(), 0.0f, 1.0f).IsNone());
 
-    Run(0.5);
+    Run(2);
     EXPECT_FLOAT_EQ(sprite.color.r, 0.5f);
     EXPECT_FLOAT_EQ(sprite.color.g, 0.75f);
     EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
     EXPECT_FLOAT_EQ(sprite.alpha, 0.5f);
     EXPECT_FLOAT_EQ(lens.size, 7.0f);
 
-    Run(0.5);
+    Run(2);
     EXPECT_EQ(sprite.color, (Color{0, 0.5f, 1, 0}));
     EXPECT_EQ(sprite.alpha, 0.0f);
     EXPECT_EQ(lens.size, 9.0f);

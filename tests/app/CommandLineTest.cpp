@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Case {
+    std::vector<const char*> args;
+    std::optional<int> exit;  // empty: the program goes on
+};
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, ExitCodes) {
+    std::vector<const char*> argv{"kazekiri"};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    EXPECT_EQ(kz::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), opt, out, err), GetParam().exit);
+    if (GetParam().exit == 2) {
+        EXPECT_NE(err.str().find("Usage: kazekiri"), std::string::npos) << err.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CommandLine,
+                         ::testing::Values(Case{{}, std::nullopt}, Case{{"--help"}, 0},
+                                           Case{{"--headless", "--fast", "--frames", "600", "--seed", "7"}, std::nullopt},
+                                           Case{{"--no-such-flag"}, 2}, Case{{"--frames", "abc"}, 2},
+                                           Case{{"--frames", "-3"}, 2}, Case{{"--seed", "x"}, 2},
+                                           Case{{"--scene"}, 2}, Case{{"--content-dir", "/no/such/dir"}, 2}));
+
+TEST(CommandLineValues, AreKept) {
+    const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
+                          "--log", "--trace", "--headless", "--fast"};
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    ASSERT_FALSE(kz::ParseCommandLine(13, argv, opt, out, err));
+    EXPECT_EQ(opt.frames, 12);
+    EXPECT_EQ(opt.seed, 99u);
+    EXPECT_EQ(opt.scene, "Jukebox");
+    EXPECT_EQ(opt.dataDir, "/tmp/kz");
+    EXPECT_TRUE(opt.log && opt.trace && opt.headless && opt.fast);
+}
+
+}  // namespace
