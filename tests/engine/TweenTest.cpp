@@ -4,6 +4,7 @@
 
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
+#include "tests/engine/TestWorld.h"
 
 namespace eng {
 namespace {
@@ -377,6 +378,39 @@ TEST_F(TweenTest, ColorFadeAndOrthoSizeDriveTheirTargets) {
     EXPECT_EQ(sprite.color, (Color{0, 0.5f, 1, 0}));
     EXPECT_EQ(sprite.alpha, 0.0f);
     EXPECT_EQ(lens.size, 9.0f);
+}
+
+TEST(TweenNodes, MoveLocalMoveAndScaleDriveTheNodeAndDieWithIt) {
+    auto world = test::MakeWorld();
+    Node& parent = world->CreateNode("parent");
+    parent.SetLocalPosition({10, 0, 0});
+    Node& mover = world->CreateNode("mover", &parent);
+    Node& local = world->CreateNode("local", &parent);
+    Node& scaled = world->CreateNode("scaled");
+    Node& doomed = world->CreateNode("doomed");
+    TweenManager& tweens = world->Tweens();
+    const TweenDef linear{.ease = Ease::Linear};
+    int doomedCompletions = 0;
+
+    tweens.Move(Handle<Node>(mover), {12, 4, 0}, 1.0f, linear);  // world space, under a moved parent
+    tweens.LocalMove(Handle<Node>(local), {2, 4, 0}, 1.0f, linear);
+    tweens.Scale(Handle<Node>(scaled), {3, 2, 1}, 1.0f, linear);
+    tweens.Move(Handle<Node>(doomed), {5, 5, 0}, 1.0f, {.onComplete = [&doomedCompletions] { ++doomedCompletions; }});
+
+    test::Frames(*world, 30);
+    EXPECT_NEAR(mover.Position().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(mover.Position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(local.LocalPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(scaled.LocalScale().x, 2.0f, 1e-4f);
+    world->Destroy(doomed);
+
+    test::Frames(*world, 30);
+    EXPECT_NEAR(mover.Position().x, 12.0f, 1e-5f);
+    EXPECT_NEAR(mover.Position().y, 4.0f, 1e-5f);
+    EXPECT_EQ(local.LocalPosition(), (Vec3{2, 4, 0}));
+    EXPECT_EQ(scaled.LocalScale(), (Vec3{3, 2, 1}));
+    EXPECT_EQ(doomedCompletions, 0);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 }  // namespace
