@@ -12,6 +12,8 @@
 //   OnDisable    when it is disabled or its node leaves the active hierarchy (and before OnDestroy)
 //   OnDestroy    at the end of the frame in which it or its node was destroyed, if it was ever awake
 //   OnApplicationPause(bool)  when the application goes to the background (true) and back (false)
+//   OnCollision*/OnTrigger*   Enter/Stay/Exit after each physics step, on every component of the
+//                colliders' nodes
 //
 // Within one phase, components run in creation order. A component whose node was asked to be
 // destroyed receives no further per-frame hooks; handles to it stay valid until the end of frame.
@@ -27,6 +29,14 @@ class Node;
 class World;
 class Time;
 struct ComponentType;
+
+/// What a contact or trigger callback learns about the other side. Valid during the call only.
+struct Contact2D {
+    Node* other = nullptr;             // the other collider's node (its tag is other->Tag())
+    Component* otherCollider = nullptr;
+    float pointX = 0, pointY = 0;      // a contact point in world units (solid contacts)
+    float normalX = 0, normalY = 0;    // from this collider towards the other
+};
 
 class Component : public Object {
 public:
@@ -64,6 +74,13 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Physics: solid contacts and trigger overlaps, delivered after each physics step.
+    virtual void OnCollisionEnter(const Contact2D&) {}
+    virtual void OnCollisionStay(const Contact2D&) {}
+    virtual void OnCollisionExit(const Contact2D&) {}
+    virtual void OnTriggerEnter(const Contact2D&) {}
+    virtual void OnTriggerStay(const Contact2D&) {}
+    virtual void OnTriggerExit(const Contact2D&) {}
 
 private:
     friend class World;

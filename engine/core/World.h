@@ -64,6 +64,13 @@ public:
     /// Systems take part in every frame, in the order added; the world does not own them.
     void AddSystem(System& system) { systems_.push_back(&system); }
     void RemoveSystem(System& system);
+    /// The first added system of type T, or null.
+    template <class T>
+    T* GetSystem() const {
+        for (System* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
     /// The application went to the background (true) or came back (false).
     void SetApplicationPaused(bool paused);
     void RequestQuit() { quitRequested_ = true; }
