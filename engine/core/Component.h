@@ -29,6 +29,7 @@ class Node;
 class World;
 class Time;
 struct ComponentType;
+class Component;
 
 /// What a contact or trigger callback learns about the other side. Valid during the call only.
 struct Contact2D {
