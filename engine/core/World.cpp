@@ -81,6 +81,7 @@ World::World(const ComponentRegistry& registry, WorldSettings settings)
       scenes_(*this) {
     persistent_.name = "DontDestroyOnLoad";
     Trace::SetFrame(0);
+    LoadLayerNames();
     components_.reserve(1024);
     startQueue_.reserve(256);
     startScratch_.reserve(256);
@@ -96,6 +97,27 @@ World::~World() {
 }
 
 void World::RemoveSystem(System& system) { std::erase(systems_, &system); }
+
+void World::LoadLayerNames() {
+    // content/settings/layers.json: { "layers": { "8": "Player", ... } } names the project's layers.
+    const std::string file = "settings/layers.json";
+    if (!resources_.Exists(file)) return;
+    const nlohmann::json j = resources_.ReadJson(file);
+    const std::string full = (resources_.Root() / file).string();
+    if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object())
+        throw ContentError(full, "$", "expected { \"layers\": { \"<number>\": \"<name>\" } }");
+    for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
+        const std::string at = "$.layers." + it.key();
+        int layer = -1;
+        try {
+            layer = std::stoi(it.key());
+        } catch (const std::exception&) {
+        }
+        if (layer < 0 || layer >= LayerTable::kCount) throw ContentError(full, at, "layers are numbered 0 to 31");
+        if (!it->is_string()) throw ContentError(full, at, "a layer name is a string");
+        layers_.SetName(layer, it->get<std::string>());
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame

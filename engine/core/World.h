@@ -124,6 +124,7 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    void LoadLayerNames();
     Node& NewNode(std::string name, Scene& scene);
     void RegisterComponent(Component& c);
     void AttachRoot(Node& node, Scene& scene);
