@@ -1,7 +1,12 @@
 #pragma once
 // The table of component types that content may name. Each game and engine component is added
 // once, by name, in one registration table; templates look their "type" up here.
+//
+// A type may also declare operations that content can call by name (animation events):
+//   template <class O> void Operations(O& o) { o("AttackStart", &Blade::AttackStart); }
+// with member functions taking nothing, an int, a float or a const char*.
 #include <map>
+#include <string_view>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +14,42 @@
 #include "engine/core/FieldIO.h"
 
 namespace eng {
+
+template <class T>
+struct OperationProbe {
+    template <class F>
+    void operator()(const char*, F) {}
+};
+
+template <class T>
+struct OperationCaller {
+    T& self;
+    const char* op;
+    const OperationArg& arg;
+    bool found = false;
+    template <class R>
+    void operator()(const char* name, R (T::*fn)()) {
+        if (!Match(name)) return;
+        (self.*fn)();
+    }
+    template <class R, class A>
+    void operator()(const char* name, R (T::*fn)(A)) {
+        if (!Match(name)) return;
+        using Arg = std::decay_t<A>;
+        if constexpr (std::is_same_v<Arg, int>) (self.*fn)(arg.intValue);
+        else if constexpr (std::is_same_v<Arg, float>) (self.*fn)(arg.floatValue);
+        else if constexpr (std::is_same_v<Arg, const char*>) (self.*fn)(arg.stringValue);
+        else static_assert(sizeof(Arg) == 0, "operations take nothing, an int, a float or a const char*");
+    }
+    bool Match(const char* name) {
+        if (found || std::string_view(name) != op) return false;
+        found = true;
+        return true;
+    }
+};
+
+/// Calls `operation` on every component of `node` that declares it; returns how many did.
+int InvokeOperation(Node& node, const char* operation, const OperationArg& arg = {});
 
 class ComponentRegistry {
 public:
@@ -34,6 +75,14 @@ public:
         t.clone = [](const Component& src, Component& dst, const CloneContext& ctx) {
             if constexpr (fields::HasFields<T>) fields::CloneRecord(static_cast<T&>(dst), static_cast<const T&>(src), ctx);
         };
+        if constexpr (requires(OperationProbe<T>& p) { T::Operations(p); } ||
+                      requires(T& x, OperationProbe<T>& p) { x.Operations(p); }) {
+            t.invoke = [](Component& c, const char* op, const OperationArg& arg) {
+                OperationCaller<T> call{static_cast<T&>(c), op, arg};
+                static_cast<T&>(c).Operations(call);
+                return call.found;
+            };
+        }
         auto [it, inserted] = byName_.emplace(name, &t);
         if (!inserted && it->second != &t) throw std::logic_error(std::string("two component types named ") + name);
     }

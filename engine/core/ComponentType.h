@@ -11,6 +11,13 @@ class Component;
 struct ReadContext;
 struct CloneContext;
 
+/// The argument an animation event (or any caller by name) passes to a named operation.
+struct OperationArg {
+    int intValue = 0;
+    float floatValue = 0;
+    const char* stringValue = "";
+};
+
 struct ComponentType {
     const char* name = nullptr;  // set when the type is registered
     std::unique_ptr<Component> (*create)() = nullptr;
@@ -19,6 +26,8 @@ struct ComponentType {
     void (*clone)(const Component& src, Component& dst, const CloneContext&) = nullptr;
     /// True when `c` is of this type or derives from it.
     bool (*isInstance)(const Component& c) = nullptr;
+    /// Calls the operation of that name, if the type declares one; false otherwise.
+    bool (*invoke)(Component& c, const char* operation, const OperationArg& arg) = nullptr;
 };
 
 template <class T>

@@ -1,0 +1,45 @@
+#pragma once
+// A sprite: a picture with its size in world units and its pivot, rasterised from an SVG file of
+// content/ at the display's pixel density, so it is sharp at any window size.
+//
+// content/<path>.svg is the picture; its own width and height are in reference pixels (64 to a
+// world unit at the reference screen of 1136 × 640). An optional content/<path>.sprite.json
+// gives { "pivot": [0.5, 0.5], "pixelsPerUnit": 64 }.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Resources;
+class Texture;
+
+class Sprite {
+public:
+    static std::shared_ptr<Sprite> LoadResource(Resources& res, const std::string& path);
+    /// A sprite over a whole texture (text, generated pictures).
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit,
+                                               Vec2 pivot = {0.5f, 0.5f});
+
+    const std::string& Name() const { return name_; }
+    const Texture& GetTexture() const { return *texture_; }
+    const std::shared_ptr<Texture>& TexturePtr() const { return texture_; }
+    /// Size in world units (reference pixels / pixels per unit).
+    Vec2 Size() const { return size_; }
+    /// Pivot in 0..1 of the size, from the bottom-left.
+    Vec2 Pivot() const { return pivot_; }
+
+    /// Pixels per world unit used to rasterise SVG files: 64 × (output height / 640). Set by the
+    /// renderer before content loads; sprites loaded later use the new value.
+    static void SetRasterPixelsPerUnit(float ppu);
+    static float RasterPixelsPerUnit();
+
+private:
+    std::string name_;
+    std::shared_ptr<Texture> texture_;
+    Vec2 size_;
+    Vec2 pivot_{0.5f, 0.5f};
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// Draws a sprite at its node: size from the sprite and the node's scale, rotated with the node,
+// tinted by `color`, optionally mirrored.
+#include "engine/core/Template.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+class SpriteRenderer : public Renderable {
+public:
+    ResourceRef<Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("sprite", sprite);
+        v("color", color);
+        v("flipX", flipX);
+        v("flipY", flipY);
+        v("sortingOrder", sortingOrder);
+    }
+
+    Color GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+    float GetAlpha() const { return color.a; }
+    void SetAlpha(float a) { color.a = a; }
+    void SetSprite(ResourceRef<Sprite> s) { sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<const Sprite> s) { sprite = {s ? s->Name() : std::string(), std::move(s)}; }
+
+    void Draw(DrawList& list, const CameraView& view) override;
+};
+
+}  // namespace eng
