@@ -32,6 +32,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Renderer;
+    uint32_t renderSeq_ = 0;  // order of first appearance: the last tie-breaker of drawing
 };
 
 }  // namespace eng

@@ -79,6 +79,7 @@ private:
     };
     std::vector<SortEntry> sortScratch_;
     std::vector<Camera*> cameraScratch_;
+    uint32_t nextSeq_ = 1;
 };
 
 }  // namespace eng

@@ -2,12 +2,13 @@
 // Draws a sprite at its node: size from the sprite and the node's scale, rotated with the node,
 // tinted by `color`, optionally mirrored.
 #include "engine/core/Template.h"
+#include "engine/render/ColorTarget.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
 
-class SpriteRenderer : public Renderable {
+class SpriteRenderer : public Renderable, public ColorTarget {
 public:
     ResourceRef<Sprite> sprite;
     Color color = Color::White();
@@ -23,8 +24,8 @@ public:
         v("sortingOrder", sortingOrder);
     }
 
-    Color GetColor() const { return color; }
-    void SetColor(const Color& c) { color = c; }
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
     float GetAlpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
     void SetSprite(ResourceRef<Sprite> s) { sprite = std::move(s); }

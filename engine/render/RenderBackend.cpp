@@ -1,0 +1,195 @@
+#include "engine/render/RenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+namespace detail {
+extern std::atomic<uint32_t> gLiveBackendId;
+}
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Runs the commands of a list on an SDL renderer; `textureOf` gives the GPU copy of a texture.
+template <class TextureOf>
+void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
+    const Color& bg = list.clearColor;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    RectF clip{-1, -1, -1, -1};
+    for (const DrawCommand& c : list.Commands()) {
+        if (c.clip.x != clip.x || c.clip.y != clip.y || c.clip.w != clip.w || c.clip.h != clip.h) {
+            clip = c.clip;
+            if (clip.w > 0) {
+                const SDL_Rect rc{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                                  static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+                SDL_RenderSetClipRect(r, &rc);
+            } else {
+                SDL_RenderSetClipRect(r, nullptr);
+            }
+        }
+        const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+        if (!c.texture) {
+            SDL_SetRenderDrawColor(r, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+            SDL_RenderFillRectF(r, &dst);
+            continue;
+        }
+        SDL_Texture* t = textureOf(*c.texture);
+        if (!t) continue;
+        SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+        SDL_SetTextureAlphaMod(t, Byte(c.color.a));
+        SDL_Rect src;
+        const SDL_Rect* srcp = nullptr;
+        if (c.src.w > 0) {
+            src = {static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(std::lround(c.src.w)),
+                   static_cast<int>(std::lround(c.src.h))};
+            srcp = &src;
+        }
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (c.angle == 0 && flip == 0) {
+            SDL_RenderCopyF(r, t, srcp, &dst);
+        } else {
+            SDL_RenderCopyExF(r, t, srcp, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+class NullBackend final : public RenderBackend {
+public:
+    NullBackend(int w, int h) : size_{static_cast<float>(w), static_cast<float>(h)} {}
+    Vec2 OutputSize() const override { return size_; }
+    void Submit(const DrawList&) override {}
+
+private:
+    Vec2 size_;
+};
+
+class WindowBackend final : public RenderBackend {
+public:
+    ~WindowBackend() override {
+        detail::gLiveBackendId = 0;  // textures drop their copies: they go with the renderer
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const RenderSettings& s, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 284, 160);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer_) {
+            Log::Dev("no accelerated renderer (", SDL_GetError(), "); drawing in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer_, &info);
+        // Smoothing is cheap on the GPU and expensive in software.
+        const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "1" : "0");
+        Log::Dev("renderer: ", info.name, accelerated ? " (accelerated)" : " (software)");
+        static std::atomic<uint32_t> nextId{1};
+        id_ = nextId++;
+        detail::gLiveBackendId = id_;
+        fullscreen_ = s.fullscreen;
+        return true;
+    }
+
+    Vec2 OutputSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void Submit(const DrawList& list) override {
+        Execute(renderer_, list, [this](const Texture& t) -> SDL_Texture* {
+            if (void* cached = t.CachedFor(id_)) return static_cast<SDL_Texture*>(cached);
+            SDL_Texture* gpu = SDL_CreateTextureFromSurface(renderer_, static_cast<SDL_Surface*>(t.Surface()));
+            if (!gpu) return nullptr;
+            SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+            const_cast<Texture&>(t).SetCache(id_, gpu, [](void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); });
+            return gpu;
+        });
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool HasWindow() const override { return true; }
+    void SetFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    }
+    bool Fullscreen() const override { return fullscreen_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    uint32_t id_ = 0;
+    bool fullscreen_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeNullBackend(int width, int height) {
+    return std::make_unique<NullBackend>(width, height);
+}
+
+std::unique_ptr<RenderBackend> MakeWindowBackend(const RenderSettings& settings, std::string& error) {
+    auto b = std::make_unique<WindowBackend>();
+    if (!b->Open(settings, error)) return nullptr;
+    return b;
+}
+
+bool WriteDrawListPng(const DrawList& list, int width, int height, const std::string& path, std::string& error) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    if (!r) {
+        error = SDL_GetError();
+        SDL_FreeSurface(target);
+        return false;
+    }
+    std::unordered_map<const Texture*, SDL_Texture*> made;
+    Execute(r, list, [&](const Texture& t) -> SDL_Texture* {
+        auto [it, fresh] = made.emplace(&t, nullptr);
+        if (fresh) {
+            it->second = SDL_CreateTextureFromSurface(r, static_cast<SDL_Surface*>(t.Surface()));
+            if (it->second) SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+        }
+        return it->second;
+    });
+    SDL_RenderPresent(r);
+    const bool ok = IMG_SavePNG(target, path.c_str()) == 0;
+    if (!ok) error = std::string("cannot write ") + path + ": " + IMG_GetError();
+    SDL_DestroyRenderer(r);  // its textures go with it
+    SDL_FreeSurface(target);
+    return ok;
+}
+
+}  // namespace eng

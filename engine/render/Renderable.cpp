@@ -1,0 +1,16 @@
+#include "engine/render/Renderable.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+void Renderable::OnEnable() {
+    if (auto* r = GetWorld().GetSystem<Renderer>()) r->Add(*this);
+}
+
+void Renderable::OnDisable() {
+    if (auto* r = GetWorld().GetSystem<Renderer>()) r->Remove(*this);
+}
+
+}  // namespace eng
