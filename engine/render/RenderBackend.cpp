@@ -139,6 +139,12 @@ public:
     }
 
     bool HasWindow() const override { return true; }
+    void Finish() override {
+        // Reading one pixel back is the only portable way to wait for the GPU.
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
     void SetFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     }

@@ -16,6 +16,8 @@ public:
     virtual bool HasWindow() const { return false; }
     virtual void SetFullscreen(bool) {}
     virtual bool Fullscreen() const { return false; }
+    /// Waits until the GPU has drawn everything submitted (measurements only).
+    virtual void Finish() {}
 };
 
 /// Keeps nothing but its size: the renderer holds the last list for tests and screenshots.

@@ -90,6 +90,10 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const
     return ok;
 }
 
+void Renderer::Finish() {
+    if (backend_) backend_->Finish();
+}
+
 void Renderer::SetFullscreen(bool on) {
     if (backend_) backend_->SetFullscreen(on);
 }

@@ -50,6 +50,8 @@ public:
     const DrawList& LastFrame() const { return list_; }
     /// Draws the last frame's list into an offscreen image and writes it as PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+    /// Waits for the GPU to finish the frame (for measurements).
+    void Finish();
     void SetFullscreen(bool on);
     void ToggleFullscreen();
     /// Called on window resizes (from input).
