@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/Renderer.h"
 
 namespace kz {
 namespace {
@@ -69,15 +71,40 @@ int RunApplication(int argc, const char* const* argv) {
     std::signal(SIGTERM, [](int) { gInterrupted = 1; });
 
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    if (opt.headless) {
+        // No window and no sound card: SDL must not look for either.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     try {
         eng::ComponentRegistry registry;
         RegisterComponents(registry);
+        // Systems outlive the world: its nodes unregister from them when they go.
+        eng::Renderer renderer({.width = opt.windowWidth,
+                                .height = opt.windowHeight,
+                                .headless = opt.headless,
+                                .fullscreen = opt.fullscreen,
+                                .vsync = !opt.fast,
+                                .title = "Kazekiri"});
+        if (!renderer.Open()) {
+            std::cerr << "kazekiri: " << renderer.Error() << " (use --headless to run without a window)\n";
+            return 1;
+        }
         eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
+        world.AddSystem(renderer);
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);
         world.Scenes().SetWaitForLoads(opt.fast);
         world.Scenes().LoadSceneAsync(opt.scene.empty() ? kBootScene : opt.scene);
         const int code = RunFrames(world, opt);
+        if (!opt.screenshot.empty()) {
+            std::string error;
+            if (!renderer.SaveScreenshot(opt.screenshot, &error)) {
+                std::cerr << "kazekiri: screenshot: " << error << "\n";
+                return 1;
+            }
+            eng::Trace::Event("screenshot", "path", opt.screenshot);
+        }
         eng::Trace::Event("exit", "code", code);
         return code;
     } catch (const eng::ContentError& e) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <ostream>
 
 namespace kz {
@@ -17,6 +18,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
     app.add_option("--content-dir", out.contentDir, "Folder of the game's content (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
+    std::string window;
+    app.add_option("--window", window, "Window size in points, WxH (default 1136x640)");
+    app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH at exit (also headless)");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--trace", out.trace, "Print one line per game event on standard output");
     try {
@@ -33,6 +38,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         return 2;
     }
     out.frames = frames && *frames > 0 ? *frames : -1;
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        const int n = std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &rest);
+        if (n != 3 || (x != 'x' && x != 'X') || w < 160 || h < 90 || w > 16384 || h > 16384) {
+            cerr << "kazekiri: --window: expected WIDTHxHEIGHT between 160x90 and 16384x16384, got \"" << window
+                 << "\"\n\n" << app.help();
+            return 2;
+        }
+        out.windowWidth = w;
+        out.windowHeight = h;
+    }
     return std::nullopt;
 }
 

@@ -17,6 +17,10 @@ struct LaunchOptions {
     std::string contentDir;
     bool log = false;
     bool trace = false;
+    int windowWidth = 1136;
+    int windowHeight = 640;
+    bool fullscreen = false;
+    std::string screenshot;  // PNG of the last frame, written at exit
 };
 
 /// Parses the arguments. Returns an exit code when the program should stop at once: 0 after

@@ -1,12 +1,13 @@
 #include "app/ComponentTable.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
 
 namespace kz {
 
 void RegisterComponents(eng::ComponentRegistry& registry) {
-    // Sorted by name. Engine components first, then the game's.
-    (void)registry;
+    // Engine modules, then the game's components sorted by name.
+    eng::RegisterRenderComponents(registry);
 }
 
 }  // namespace kz

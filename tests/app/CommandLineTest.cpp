@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLine,
                                            Case{{"--headless", "--fast", "--frames", "600", "--seed", "7"}, std::nullopt},
                                            Case{{"--no-such-flag"}, 2}, Case{{"--frames", "abc"}, 2},
                                            Case{{"--frames", "-3"}, 2}, Case{{"--seed", "x"}, 2},
-                                           Case{{"--scene"}, 2}, Case{{"--content-dir", "/no/such/dir"}, 2}));
+                                           Case{{"--scene"}, 2}, Case{{"--content-dir", "/no/such/dir"}, 2},
+                                           Case{{"--window", "800x600"}, std::nullopt}, Case{{"--window", "800"}, 2},
+                                           Case{{"--window", "10x10"}, 2}, Case{{"--window", "800x600x"}, 2}));
 
 TEST(CommandLineValues, AreKept) {
     const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
@@ -42,6 +44,13 @@ TEST(CommandLineValues, AreKept) {
     EXPECT_EQ(opt.scene, "Jukebox");
     EXPECT_EQ(opt.dataDir, "/tmp/kz");
     EXPECT_TRUE(opt.log && opt.trace && opt.headless && opt.fast);
+    const char* argv2[] = {"kazekiri", "--window", "1920x1080", "--fullscreen", "--screenshot", "/tmp/x.png"};
+    kz::LaunchOptions opt2;
+    ASSERT_FALSE(kz::ParseCommandLine(6, argv2, opt2, out, err));
+    EXPECT_EQ(opt2.windowWidth, 1920);
+    EXPECT_EQ(opt2.windowHeight, 1080);
+    EXPECT_TRUE(opt2.fullscreen);
+    EXPECT_EQ(opt2.screenshot, "/tmp/x.png");
 }
 
 }  // namespace
