@@ -1,0 +1,41 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes of plain-named files in one folder (the data
+// folder). A write goes to a temporary file next to the target, is flushed to disk and renamed
+// over the target, so a crash or a full disk leaves either the old file or the new one, never a
+// partial file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class FileStore {
+public:
+    /// Larger files are refused on reading: everything here is small, and a huge file is damage.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+    explicit FileStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    /// A plain file name inside the folder: not empty, no '/', '\\', ".." or control characters.
+    static bool IsValidName(std::string_view name);
+
+    bool Exists(std::string_view name) const;
+    /// The whole file; nothing (with the reason in `error` and the log) if it is missing or unreadable.
+    std::optional<std::vector<uint8_t>> ReadAll(std::string_view name, std::string* error = nullptr) const;
+    /// Replaces the file atomically. On failure the old file is untouched, no temporary file is
+    /// left, and the reason is in `error` and the log.
+    bool WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error = nullptr) const;
+    /// Removes the file; a missing file counts as removed.
+    bool Remove(std::string_view name, std::string* error = nullptr) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace eng
