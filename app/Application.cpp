@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace kz {
@@ -90,7 +91,10 @@ int RunApplication(int argc, const char* const* argv) {
             std::cerr << "kazekiri: " << renderer.Error() << " (use --headless to run without a window)\n";
             return 1;
         }
+        eng::InputSystem input({.systemEvents = !opt.headless});
+        input.AddListener(renderer);
         eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
+        world.AddSystem(input);
         world.AddSystem(renderer);
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);

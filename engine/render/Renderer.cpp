@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
@@ -106,6 +107,10 @@ void Renderer::OnResize(int, int) {
     // The output size is read from the backend every frame; sprites already loaded keep their
     // raster, new ones follow the new size.
     Sprite::SetRasterPixelsPerUnit(64.0f * OutputSize().y / 640.0f);
+}
+
+void Renderer::OnKey(int scancode) {
+    if (scancode == ScanCode(Key::F11)) ToggleFullscreen();
 }
 
 void Renderer::Add(Renderable& r) {

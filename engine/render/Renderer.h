@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/input/WindowEventListener.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -32,7 +33,7 @@ public:
     virtual void Build(DrawList& list, Vec2 outputSize) = 0;
 };
 
-class Renderer : public System {
+class Renderer : public System, public WindowEventListener {
 public:
     explicit Renderer(RenderSettings settings);
     ~Renderer() override;
@@ -54,8 +55,9 @@ public:
     void Finish();
     void SetFullscreen(bool on);
     void ToggleFullscreen();
-    /// Called on window resizes (from input).
-    void OnResize(int width, int height);
+    /// Window resizes and the full-screen key (F11), from the input system.
+    void OnResize(int width, int height) override;
+    void OnKey(int scancode) override;
 
     // Registration, by the components themselves.
     void Add(Renderable& r);
