@@ -1,0 +1,9 @@
+#pragma once
+// The audio module's component types, for the registration table.
+#include "engine/core/ComponentRegistry.h"
+
+namespace eng {
+
+void RegisterAudioComponents(ComponentRegistry& registry);
+
+}  // namespace eng

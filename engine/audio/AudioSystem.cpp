@@ -1,0 +1,392 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+
+// A clip in the open device's format. Mix_QuickLoad_RAW neither copies nor converts: the bytes
+// stay here, beside the chunk that points into them.
+struct AudioDeviceCopy {
+    uint32_t session = 0;
+    std::vector<uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+};
+
+namespace {
+
+void FreeDeviceCopy(AudioDeviceCopy* c) {
+    if (c->chunk) Mix_FreeChunk(c->chunk);  // also silences any channel still on it
+    delete c;
+}
+
+// SDL_mixer is one per process, and its callbacks run on the audio thread: they only count,
+// and the main thread reads the counts.
+std::atomic<uint32_t> gFinished[AudioSystem::kMaxVoices];
+std::atomic<uint64_t> gMixedFrames{0};
+std::atomic<int> gFrameBytes{4};
+std::atomic<bool> gDeviceTaken{false};
+uint32_t gSession = 0;  // main thread
+
+void SDLCALL OnChannelFinished(int channel) {
+    if (channel >= 0 && channel < AudioSystem::kMaxVoices) gFinished[channel].fetch_add(1, std::memory_order_release);
+}
+
+void SDLCALL OnPostMix(void*, Uint8*, int len) {
+    gMixedFrames.fetch_add(static_cast<uint64_t>(len / gFrameBytes.load(std::memory_order_relaxed)), std::memory_order_relaxed);
+}
+
+// Catmull-Rom between b and c.
+float Cubic(float a, float b, float c, float d, float t) {
+    return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
+}
+
+}  // namespace
+
+struct AudioSystem::Device {
+    int frequency = 44100;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    uint32_t session = 0;
+    double clockBase = 0;  // the audio clock when the device opened
+};
+
+AudioSystem::AudioSystem(AudioSettings settings) : settings_(settings) {
+    settings_.voices = std::clamp(settings_.voices, 1, kMaxVoices);
+    voices_.resize(static_cast<size_t>(settings_.voices));
+}
+
+AudioSystem::~AudioSystem() { Close(); }
+
+bool AudioSystem::Open(bool headless) {
+    Close();
+    error_.clear();
+    auto fallBack = [this](std::string why) {
+        error_ = std::move(why);
+        Log::Dev("audio: ", error_, "; playing silently");
+        return false;
+    };
+    if (headless) return fallBack("headless");
+    if (gDeviceTaken.exchange(true)) return fallBack("the sound device is already open in another audio system");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        gDeviceTaken = false;
+        return fallBack(std::string("no audio driver: ") + SDL_GetError());
+    }
+    if (Mix_OpenAudio(settings_.frequency, MIX_DEFAULT_FORMAT, 2, settings_.bufferFrames) != 0) {
+        const std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gDeviceTaken = false;
+        return fallBack(why);
+    }
+    auto d = std::make_unique<Device>();
+    if (Mix_QuerySpec(&d->frequency, &d->format, &d->channels) == 0 || d->channels < 1) {
+        const std::string why = std::string("the sound device reports no format: ") + Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gDeviceTaken = false;
+        return fallBack(why);
+    }
+    Mix_AllocateChannels(settings_.voices);
+    for (auto& f : gFinished) f.store(0);
+    gMixedFrames.store(0);
+    gFrameBytes.store(std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(d->format)) / 8 * d->channels));
+    Mix_ChannelFinished(OnChannelFinished);
+    Mix_SetPostMix(OnPostMix, nullptr);
+    d->session = ++gSession;
+    d->clockBase = nullClock_;
+    device_ = std::move(d);
+    Log::Dev("audio: device open, ", device_->frequency, " Hz, ", device_->channels, " channels, ",
+             static_cast<int>(SDL_AUDIO_BITSIZE(device_->format)), "-bit, ", settings_.voices, " voices");
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (device_) {
+        nullClock_ = DspTime();  // the clock runs on without the device
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_.reset();
+        gDeviceTaken = false;
+    }
+    for (Voice& v : voices_)
+        if (v.state != State::Idle) Release(v);
+}
+
+double AudioSystem::DspTime() const {
+    if (!device_) return nullClock_;
+    return device_->clockBase + static_cast<double>(gMixedFrames.load(std::memory_order_relaxed)) / device_->frequency;
+}
+
+void AudioSystem::FrameBegin(World& world) {
+    if (!device_) nullClock_ += world.GetTime().UnscaledDeltaTime();
+    const double now = DspTime();
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        if (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i))) Release(v);
+        else if (v.state == State::Scheduled && now >= v.start) StartNow(v, static_cast<uint32_t>(i));
+    }
+}
+
+AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
+    if (id.index >= voices_.size()) return nullptr;
+    Voice& v = voices_[id.index];
+    return v.generation == id.generation && v.state != State::Idle ? &v : nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const { return const_cast<AudioSystem*>(this)->Find(id); }
+
+bool AudioSystem::Ended(const Voice& v, uint32_t index) const {
+    if (device_) return gFinished[index].load(std::memory_order_acquire) != v.finishBase;
+    return !v.loop && DspTime() >= v.start + v.clip->Length();
+}
+
+void AudioSystem::Release(Voice& v) {
+    v.clip.reset();
+    v.state = State::Idle;
+    ++v.generation;
+}
+
+VoiceId AudioSystem::Play(const PlayRequest& request) {
+    if (!request.clip || request.clip->Frames() == 0) return {};
+    const double now = DspTime();
+    // A free voice, or one whose sound has ended but was not yet swept up.
+    int pick = -1;
+    for (size_t i = 0; i < voices_.size() && pick < 0; ++i) {
+        const Voice& v = voices_[i];
+        if (v.state == State::Idle || (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i)))) pick = static_cast<int>(i);
+    }
+    if (pick < 0) {
+        uint64_t oldest = UINT64_MAX;
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            const Voice& v = voices_[i];
+            if (v.state == State::Playing && !v.loop && v.order < oldest) {
+                oldest = v.order;
+                pick = static_cast<int>(i);
+            }
+        }
+        if (pick < 0) {
+            Log::Dev("audio: all ", voices_.size(), " voices hold looping or paused sounds; '", request.clip->Name(), "' not played");
+            return {};
+        }
+    }
+    const auto index = static_cast<uint32_t>(pick);
+    Voice& v = voices_[index];
+    if (v.state != State::Idle) {
+        if (device_) Mix_HaltChannel(pick);
+        Release(v);
+    }
+    v.clip = request.clip;
+    v.loop = request.loop;
+    v.volume = std::clamp(request.volume, 0.0f, 1.0f);
+    v.order = nextOrder_++;
+    if (request.startAt > now) {
+        v.state = State::Scheduled;
+        v.start = request.startAt;
+    } else {
+        v.start = now;
+        StartNow(v, index);
+        if (v.state == State::Idle) return {};
+    }
+    return {index, v.generation};
+}
+
+void AudioSystem::StartNow(Voice& v, uint32_t index) {
+    if (device_) {
+        if (!EnsureDeviceCopy(*v.clip)) {
+            Release(v);
+            return;
+        }
+        const int ch = static_cast<int>(index);
+        Mix_HaltChannel(ch);  // nothing should sound here; a finish must be counted before the base is taken
+        v.finishBase = gFinished[index].load(std::memory_order_acquire);
+        Mix_Volume(ch, static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
+        if (Mix_PlayChannel(ch, v.clip->device_->chunk, v.loop ? -1 : 0) < 0) {
+            Log::Dev("audio: cannot play '", v.clip->Name(), "': ", Mix_GetError());
+            Release(v);
+            return;
+        }
+        v.start = DspTime();
+    }
+    v.state = State::Playing;
+}
+
+void AudioSystem::Stop(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v) return;
+    if (device_ && v->state != State::Scheduled) Mix_HaltChannel(static_cast<int>(id.index));
+    Release(*v);
+}
+
+void AudioSystem::StopAll() {
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].state != State::Idle) Stop({static_cast<uint32_t>(i), voices_[i].generation});
+}
+
+void AudioSystem::Pause(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v || v->state == State::Paused) return;
+    if (v->state == State::Playing) {
+        if (Ended(*v, id.index)) {
+            Release(*v);
+            return;
+        }
+        if (device_) Mix_Pause(static_cast<int>(id.index));
+    }
+    v->pausedFrom = v->state;
+    v->state = State::Paused;
+    v->pausedAt = DspTime();
+}
+
+void AudioSystem::Resume(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v || v->state != State::Paused) return;
+    v->start += DspTime() - v->pausedAt;
+    v->state = v->pausedFrom;
+    if (device_ && v->state == State::Playing) Mix_Resume(static_cast<int>(id.index));
+}
+
+void AudioSystem::SetVolume(VoiceId id, float volume) {
+    Voice* v = Find(id);
+    if (!v) return;
+    v->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (device_) Mix_Volume(static_cast<int>(id.index), static_cast<int>(std::lround(v->volume * MIX_MAX_VOLUME)));
+}
+
+bool AudioSystem::IsPlaying(VoiceId id) const {
+    const Voice* v = Find(id);
+    return v && (v->state == State::Scheduled || (v->state == State::Playing && !Ended(*v, id.index)));
+}
+
+bool AudioSystem::IsPaused(VoiceId id) const {
+    const Voice* v = Find(id);
+    return v && v->state == State::Paused;
+}
+
+bool AudioSystem::IsScheduled(VoiceId id) const {
+    const Voice* v = Find(id);
+    return v && v->state == State::Scheduled;
+}
+
+double AudioSystem::Position(VoiceId id) const {
+    const Voice* v = Find(id);
+    if (!v) return 0;
+    double t = 0;
+    if (v->state == State::Playing) {
+        if (Ended(*v, id.index)) return 0;
+        t = DspTime() - v->start;
+    } else if (v->state == State::Paused && v->pausedFrom == State::Playing) {
+        t = v->pausedAt - v->start;
+    }
+    const double length = v->clip->Length();
+    if (v->loop && length > 0) t = std::fmod(t, length);
+    return std::clamp(t, 0.0, length);
+}
+
+float AudioSystem::Volume(VoiceId id) const {
+    const Voice* v = Find(id);
+    return v ? v->volume : 0.0f;
+}
+
+int AudioSystem::BusyVoiceCount() const {
+    int n = 0;
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        const Voice& v = voices_[i];
+        n += v.state != State::Idle && !(v.state == State::Playing && Ended(v, static_cast<uint32_t>(i)));
+    }
+    return n;
+}
+
+void AudioSystem::Prepare(const AudioClip& clip) {
+    if (device_) EnsureDeviceCopy(clip);
+}
+
+bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
+    auto& held = clip.device_;
+    if (held && held->session == device_->session) return true;
+    held.reset();
+    const PcmBuffer& pcm = clip.pcm_;
+    const size_t srcFrames = pcm.Frames();
+    const int srcCh = pcm.channels;
+    const int dstCh = device_->channels;
+    const int dstRate = device_->frequency;
+    if (srcFrames == 0 || srcCh < 1) return false;
+
+    // Resample (loops wrap round at the seam) and map channels, in float.
+    const size_t frames = pcm.sampleRate == dstRate
+                              ? srcFrames
+                              : std::max<size_t>(1, static_cast<size_t>(std::llround(static_cast<double>(srcFrames) * dstRate / pcm.sampleRate)));
+    const double step = static_cast<double>(pcm.sampleRate) / dstRate;
+    const auto last = static_cast<int64_t>(srcFrames) - 1;
+    auto at = [&](int64_t k, int c) {
+        if (pcm.loop) k = ((k % (last + 1)) + (last + 1)) % (last + 1);
+        else k = std::clamp<int64_t>(k, 0, last);
+        return pcm.samples[static_cast<size_t>(k) * static_cast<size_t>(srcCh) + static_cast<size_t>(c)];
+    };
+    std::vector<float> mixed(frames * static_cast<size_t>(dstCh), 0.0f);
+    for (size_t i = 0; i < frames; ++i) {
+        float ch[2];
+        for (int c = 0; c < std::min(srcCh, 2); ++c) {
+            if (pcm.sampleRate == dstRate) {
+                ch[c] = pcm.samples[i * static_cast<size_t>(srcCh) + static_cast<size_t>(c)];
+                continue;
+            }
+            const double pos = static_cast<double>(i) * step;
+            const auto k = static_cast<int64_t>(pos);
+            const auto t = static_cast<float>(pos - static_cast<double>(k));
+            ch[c] = Cubic(at(k - 1, c), at(k, c), at(k + 1, c), at(k + 2, c), t);
+        }
+        if (srcCh == 1) ch[1] = ch[0];
+        float* out = mixed.data() + i * static_cast<size_t>(dstCh);
+        if (dstCh == 1) {
+            out[0] = 0.5f * (ch[0] + ch[1]);
+        } else {
+            out[0] = ch[0];
+            out[1] = ch[1];
+        }
+    }
+
+    auto copy = std::unique_ptr<AudioDeviceCopy, void (*)(AudioDeviceCopy*)>(new AudioDeviceCopy, FreeDeviceCopy);
+    copy->session = device_->session;
+    SDL_AudioCVT cvt;
+    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(dstCh), dstRate, device_->format,
+                                       static_cast<Uint8>(dstCh), dstRate);
+    if (need < 0) {
+        Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
+        return false;
+    }
+    const size_t floatBytes = mixed.size() * sizeof(float);
+    copy->bytes.resize(floatBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(copy->bytes.data(), mixed.data(), floatBytes);
+    size_t length = floatBytes;
+    if (need == 1) {
+        cvt.buf = copy->bytes.data();
+        cvt.len = static_cast<int>(floatBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
+            return false;
+        }
+        length = static_cast<size_t>(cvt.len_cvt);
+    }
+    copy->bytes.resize(length);
+    copy->chunk = Mix_QuickLoad_RAW(copy->bytes.data(), static_cast<Uint32>(length));
+    if (!copy->chunk) {
+        Log::Dev("audio: cannot make a chunk of '", clip.Name(), "': ", Mix_GetError());
+        return false;
+    }
+    held = std::move(copy);
+    return true;
+}
+
+}  // namespace eng
