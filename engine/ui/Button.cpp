@@ -1,0 +1,37 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace eng {
+
+bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(GetNode()); }
+
+bool Button::Click() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    if (locked) {
+        if (onLockedClick_) onLockedClick_();
+        return false;
+    }
+    if (!onClick_) return false;
+    // A copy: the action may replace itself or destroy this button.
+    const std::function<void()> action = onClick_;
+    action();
+    return true;
+}
+
+Graphic* Button::Target() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Button::LateUpdate() {
+    if (Graphic* g = Target()) g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    if (Graphic* g = Target()) g->SetTint(Color::White());
+}
+
+}  // namespace eng

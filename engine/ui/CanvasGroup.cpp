@@ -1,0 +1,13 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/Node.h"
+
+namespace eng {
+
+bool CanvasGroup::AllowsInteraction(const Node& node) {
+    for (const Node* n = &node; n; n = n->Parent())
+        if (const auto* g = n->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable) return false;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/ui/Label.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextRaster.h"
+
+namespace eng {
+
+void Label::Refresh(float pixelScale) {
+    if (Matches(rendered_, pixelScale)) return;
+    const float scale = pixelScale > 0 ? pixelScale : 1;
+    TextRaster r;
+    if (!text.empty() && fontSize > 0) {
+        const RichText rich = ParseRichText(text, {.size = fontSize, .bold = bold});
+        // A missing font throws before anything changes: the next frame tries again.
+        r = RasterizeRichText(rich, {.pixelScale = scale, .lineSpacing = lineSpacing, .alignment = alignment},
+                              FontLibrary::Shared());
+    }
+    rendered_ = {text, fontSize, bold, alignment, lineSpacing, pixelScale};
+    renderedScale_ = scale;
+    ++renderCount_;
+    plain_ = std::move(r.plain);
+    colored_ = std::move(r.colored);
+    pixelW_ = r.width;
+    pixelH_ = r.height;
+}
+
+Vec2 Label::PreferredSize() {
+    Refresh(RectTransform::MappingOf(GetNode()).scaleFactor);
+    return {static_cast<float>(pixelW_) / renderedScale_, static_cast<float>(pixelH_) / renderedScale_};
+}
+
+void Label::Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) {
+    Refresh(ctx.mapping.scaleFactor);
+    if (pixelW_ <= 0 || pixelH_ <= 0) return;
+    const Color c = DrawColor(alpha);
+    if (c.a <= 0) return;
+    const RectF r = ctx.mapping.ToPixels(space.CanvasRect());
+    const float sx = std::fabs(space.scale.x), sy = std::fabs(space.scale.y);
+    const float w = static_cast<float>(pixelW_) * sx, h = static_cast<float>(pixelH_) * sy;
+    const int ha = HorizontalOf(alignment), va = VerticalOf(alignment);
+    float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+    float y = va == 0 ? r.y : va == 1 ? r.y + (r.h - h) * 0.5f : r.y + r.h - h;
+    if (sx == 1 && sy == 1) {
+        // Whole pixels keep unscaled glyphs crisp.
+        x = std::round(x);
+        y = std::round(y);
+    }
+    DrawCommand cmd;
+    cmd.dst = {x, y, w, h};
+    cmd.flipX = space.scale.x < 0;
+    cmd.flipY = space.scale.y < 0;
+    cmd.tag = Id().index;
+    if (plain_) {
+        cmd.texture = plain_.get();
+        cmd.color = c;
+        ctx.list.Add(cmd);
+    }
+    if (colored_) {
+        const Color t = Tint();
+        cmd.texture = colored_.get();
+        cmd.color = {t.r, t.g, t.b, c.a};
+        ctx.list.Add(cmd);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Text in a node's rect, with rich-text markup (engine/ui/RichText.h), in the M+ fonts.
+//
+// Sizes are reference units (rendered at the canvas' pixel scale, so text stays sharp on any
+// output). `alignment` places the text block in the rect and aligns its lines; text does not wrap
+// (break lines with "\n"); it may overflow the rect. `lineSpacing` multiplies the font's own line
+// distance. Untagged text is drawn in `color`; <color> runs keep their own colour; the alpha of
+// `color`, of canvas groups and of <alpha> tags multiply.
+//
+// The rendered text is kept: it is rendered again only when the text, the size, bold, alignment,
+// line spacing or the canvas' pixel scale change, never for colour or alpha (tweens that blink a
+// label cost nothing). Labels take no touches unless raycastTarget is set.
+#include <memory>
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace eng {
+
+class Texture;
+
+class Label : public Graphic {
+public:
+    std::string text;
+    float fontSize = 32;  // reference units
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+
+    Label() { raycastTarget = false; }
+
+    template <class V>
+    void Fields(V& v) {
+        v("text", text);
+        v("fontSize", fontSize);
+        v("color", color);
+        v("bold", bold);
+        v("alignment", alignment);
+        v("lineSpacing", lineSpacing);
+        v("raycastTarget", raycastTarget);
+    }
+
+    void SetText(std::string t) { text = std::move(t); }
+
+    void Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) override;
+
+    /// Renders now if anything that shapes the text changed since the last render, for output
+    /// pixels per reference unit `pixelScale`. Throws FontError when the fonts are missing.
+    void Refresh(float pixelScale);
+    /// The size of the text block in canvas units, rendered for the current canvas first.
+    Vec2 PreferredSize();
+    /// Renders so far (each one makes new textures).
+    int RenderCount() const { return renderCount_; }
+    /// The last render, both of TextPixelSize(): untagged text in white, and the runs with their
+    /// own colour; each null when it has no runs.
+    const Texture* PlainTexture() const { return plain_.get(); }
+    const Texture* ColoredTexture() const { return colored_.get(); }
+    Vec2 TextPixelSize() const { return {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}; }
+
+private:
+    struct Shape {
+        std::string text;
+        float fontSize = -1;
+        bool bold = false;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 0;
+        float pixelScale = 0;
+    };
+    bool Matches(const Shape& s, float pixelScale) const {
+        return s.pixelScale == pixelScale && s.fontSize == fontSize && s.bold == bold && s.alignment == alignment &&
+               s.lineSpacing == lineSpacing && s.text == text;
+    }
+
+    Shape rendered_;
+    std::shared_ptr<Texture> plain_, colored_;
+    int pixelW_ = 0, pixelH_ = 0;
+    float renderedScale_ = 1;
+    int renderCount_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// Private to the UI module: lays out parsed rich text and renders it into textures.
+#include <memory>
+
+#include "engine/ui/RichText.h"
+
+namespace eng {
+
+class FontLibrary;
+class Texture;
+
+enum class TextAnchor : int;  // engine/ui/TextAnchor.h
+
+struct TextRasterSettings {
+    float pixelScale = 1;   // output pixels per reference unit
+    float lineSpacing = 1;  // multiplies natural line distances
+    TextAnchor alignment{};
+};
+
+/// The text block in two layers of the same size: `plain` holds runs without a colour tag in
+/// white (the label's colour tints it when drawn), `colored` the runs with their own colour.
+/// A layer with no runs is null. Alpha from tags is in both.
+struct TextRaster {
+    std::shared_ptr<Texture> plain;
+    std::shared_ptr<Texture> colored;
+    int width = 0, height = 0;  // pixels; 0 when nothing is visible
+};
+
+/// Throws FontError when a font is missing.
+TextRaster RasterizeRichText(const RichText& text, const TextRasterSettings& settings, FontLibrary& fonts);
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Label.h"
+#include "tests/engine/ui/UiScene.h"
+
+namespace {
+
+using uitest::Scene;
+
+bool FontsInstalled() {
+    std::string why;
+    return eng::FontLibrary::Shared().Check(why);
+}
+
+#define REQUIRE_FONTS() \
+    if (!FontsInstalled()) GTEST_SKIP() << "the M+ fonts (package fonts-mplus) are not installed"
+
+int OpaquePixels(const eng::Texture* t, uint32_t rgbMask = 0, uint32_t rgb = 0) {
+    if (!t) return 0;
+    int n = 0;
+    for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x) {
+            const uint32_t p = t->PixelAt(x, y);
+            if ((p & 0xFF) > 0x80 && (p & rgbMask) == rgb) ++n;
+        }
+    return n;
+}
+
+struct LabelScene : Scene {
+    LabelScene() {
+        canvas = &MakeCanvas("ui");
+        label = &Rect("label", canvas->GetNode(), {.size = {600, 200}}).AddComponent<eng::Label>();
+    }
+    eng::Canvas* canvas;
+    eng::Label* label;
+};
+
+TEST(Label, JapaneseTextRendersVisiblePixelsInBothLayers) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.label->text = "見切り<color=#ff0000>成功</color>";
+    s.label->alignment = eng::TextAnchor::MiddleCenter;
+    s.Frame();
+    const eng::Texture* plain = s.label->PlainTexture();
+    const eng::Texture* red = s.label->ColoredTexture();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(red, nullptr);
+    EXPECT_GT(OpaquePixels(plain, 0xFFFFFF00, 0xFFFFFF00), 50);   // white glyphs
+    EXPECT_GT(OpaquePixels(red, 0xFFFFFF00, 0xFF000000), 50);     // red glyphs
+    // About five 32-pixel glyphs wide, one line high.
+    EXPECT_GT(plain->Width(), 4 * 32);
+    EXPECT_LT(plain->Width(), 6 * 32);
+    EXPECT_LT(plain->Height(), 2 * 32);
+    // Two commands, the block centred in the rect and tinted by the label's colour.
+    s.label->color = {0, 0, 1, 0.5f};
+    s.Frame();
+    const auto& cmds = s.renderer.LastFrame().Commands();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_NEAR(cmds[0].dst.x + cmds[0].dst.w / 2, 568, 1);
+    EXPECT_NEAR(cmds[0].dst.y + cmds[0].dst.h / 2, 320, 1);
+    EXPECT_EQ(cmds[0].color, (eng::Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(cmds[1].color, (eng::Color{1, 1, 1, 0.5f}));  // tagged colour kept, alpha applied
+}
+
+TEST(Label, RendersOnlyWhenTextStyleOrScaleChange) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.label->text = "SCORE <b>1200</b>";
+    s.Frame(3);
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    // Colour and alpha (a blinking tween) are drawn as a tint: no new render.
+    s.world->Tweens().Fade(eng::Handle<eng::Label>(s.label), 0.2f, 0.05f, {.loops = -1, .loopType = eng::LoopType::Yoyo});
+    s.label->color.r = 0.5f;
+    s.Frame(5);
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    s.label->text = "SCORE <b>1200</b>";  // the same text again
+    s.Frame();
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    s.label->SetText("SCORE <b>1300</b>");
+    s.Frame(2);
+    EXPECT_EQ(s.label->RenderCount(), 2);
+    s.label->fontSize = 40;
+    s.Frame();
+    EXPECT_EQ(s.label->RenderCount(), 3);
+    // A new canvas scale renders at the new pixel size.
+    const eng::Vec2 before = s.label->TextPixelSize();
+    s.canvas->GetComponent<eng::CanvasScaler>()->referenceResolution = {568, 320};
+    s.Frame(2);
+    EXPECT_EQ(s.label->RenderCount(), 4);
+    EXPECT_GT(s.label->TextPixelSize().y, before.y * 1.8f);
+    EXPECT_NEAR(s.label->PreferredSize().y, before.y, before.y * 0.1f);
+}
+
+TEST(Label, LinesStackByLineSpacingAndLineHeight) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    auto heightOf = [&](const char* text, float spacing = 1) {
+        s.label->text = text;
+        s.label->lineSpacing = spacing;
+        s.label->Refresh(1);
+        return s.label->TextPixelSize().y;
+    };
+    const float one = heightOf("あ");
+    const float step = heightOf("あ\nい") - one;
+    EXPECT_GT(step, 30);
+    EXPECT_NEAR(heightOf("あ\nい", 1.5f) - one, step * 1.5f, 1.5f);
+    EXPECT_NEAR(heightOf("<line-height=200%>あ\nい") - one, step * 2, 1.5f);
+    EXPECT_NEAR(heightOf("<line-height=80>あ\nい") - one, 80, 0.5f);
+    EXPECT_NEAR(heightOf("あ\n\nい") - one, step * 2, 1.5f);  // an empty line keeps its height
+    EXPECT_FLOAT_EQ(heightOf(""), 0);
+    EXPECT_EQ(s.label->PlainTexture(), nullptr);
+}
+
+TEST(FontLibrary, MissingFontsFailWithTheirPackageName) {
+    auto& fonts = eng::FontLibrary::Shared();
+    fonts.SetFiles({.regular = "/nonexistent/Regular.otf"});
+    std::string why;
+    EXPECT_FALSE(fonts.Check(why));
+    EXPECT_NE(why.find("/nonexistent/Regular.otf"), std::string::npos) << why;
+    EXPECT_NE(why.find("fonts-mplus"), std::string::npos) << why;
+    {
+        LabelScene s;
+        s.label->text = "x";
+        EXPECT_THROW(s.Frame(), eng::FontError);
+    }
+    fonts.SetFiles({});
+    if (FontsInstalled()) {
+        // Each face and size opens once.
+        const size_t before = fonts.OpenCount();
+        void* a = fonts.Font(false, 23);
+        EXPECT_EQ(fonts.Font(false, 23), a);
+        EXPECT_NE(fonts.Font(true, 23), a);
+        EXPECT_EQ(fonts.OpenCount(), before + 2);
+    }
+}
+
+}  // namespace
