@@ -14,8 +14,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kz {
 namespace {
@@ -91,10 +94,20 @@ int RunApplication(int argc, const char* const* argv) {
             std::cerr << "kazekiri: " << renderer.Error() << " (use --headless to run without a window)\n";
             return 1;
         }
+        eng::AudioSystem audio;
+        audio.Open(opt.headless);  // without a sound card the game plays on silently
+        std::string fontError;
+        if (!eng::FontLibrary::Shared().Check(fontError)) {
+            std::cerr << "kazekiri: " << fontError << "\n";
+            return 1;
+        }
         eng::InputSystem input({.systemEvents = !opt.headless});
+        eng::UiSystem ui;
         input.AddListener(renderer);
         eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
         world.AddSystem(input);
+        world.AddSystem(ui);
+        world.AddSystem(audio);
         world.AddSystem(renderer);
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);

@@ -1,15 +1,19 @@
 #include "app/ComponentTable.h"
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace kz {
 
 void RegisterComponents(eng::ComponentRegistry& registry) {
     // Engine modules, then the game's components sorted by name.
     eng::RegisterAnimComponents(registry);
+    eng::RegisterAudioComponents(registry);
     eng::RegisterRenderComponents(registry);
+    eng::RegisterUiComponents(registry);
 }
 
 }  // namespace kz
