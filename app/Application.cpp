@@ -16,6 +16,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
@@ -103,11 +104,14 @@ int RunApplication(int argc, const char* const* argv) {
         }
         eng::InputSystem input({.systemEvents = !opt.headless});
         eng::UiSystem ui;
+        eng::PhysicsWorld physics;
         input.AddListener(renderer);
         eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
+        physics.LoadSettings(world.GetResources());
         world.AddSystem(input);
         world.AddSystem(ui);
         world.AddSystem(audio);
+        world.AddSystem(physics);
         world.AddSystem(renderer);
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);

@@ -1,8 +1,10 @@
 #include "app/ComponentTable.h"
 
+#include "app/SandboxScript.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
@@ -12,8 +14,11 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     // Engine modules, then the game's components sorted by name.
     eng::RegisterAnimComponents(registry);
     eng::RegisterAudioComponents(registry);
+    eng::RegisterPhysicsComponents(registry);
     eng::RegisterRenderComponents(registry);
     eng::RegisterUiComponents(registry);
+
+    registry.Add<SandboxScript>("SandboxScript");
 }
 
 }  // namespace kz
