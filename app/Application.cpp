@@ -9,17 +9,10 @@
 #include <thread>
 
 #include "app/CommandLine.h"
-#include "app/ComponentTable.h"
+#include "app/GameHost.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/FontLibrary.h"
-#include "engine/ui/UiSystem.h"
 
 namespace kz {
 namespace {
@@ -82,45 +75,25 @@ int RunApplication(int argc, const char* const* argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     try {
-        eng::ComponentRegistry registry;
-        RegisterComponents(registry);
-        // Systems outlive the world: its nodes unregister from them when they go.
-        eng::Renderer renderer({.width = opt.windowWidth,
-                                .height = opt.windowHeight,
-                                .headless = opt.headless,
-                                .fullscreen = opt.fullscreen,
-                                .vsync = !opt.fast,
-                                .title = "Kazekiri"});
-        if (!renderer.Open()) {
-            std::cerr << "kazekiri: " << renderer.Error() << " (use --headless to run without a window)\n";
+        GameHost host({.contentDir = FindContentDir(opt, argv[0]),
+                       .seed = seed,
+                       .headless = opt.headless,
+                       .fast = opt.fast,
+                       .width = opt.windowWidth,
+                       .height = opt.windowHeight,
+                       .fullscreen = opt.fullscreen});
+        std::string error;
+        if (!host.Open(error)) {
+            std::cerr << "kazekiri: " << error << "\n";
             return 1;
         }
-        eng::AudioSystem audio;
-        audio.Open(opt.headless);  // without a sound card the game plays on silently
-        std::string fontError;
-        if (!eng::FontLibrary::Shared().Check(fontError)) {
-            std::cerr << "kazekiri: " << fontError << "\n";
-            return 1;
-        }
-        eng::InputSystem input({.systemEvents = !opt.headless});
-        eng::UiSystem ui;
-        eng::PhysicsWorld physics;
-        input.AddListener(renderer);
-        eng::World world(registry, {.contentRoot = FindContentDir(opt, argv[0]), .seed = seed});
-        physics.LoadSettings(world.GetResources());
-        world.AddSystem(input);
-        world.AddSystem(ui);
-        world.AddSystem(audio);
-        world.AddSystem(physics);
-        world.AddSystem(renderer);
+        eng::World& world = host.World();
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);
-        world.Scenes().SetWaitForLoads(opt.fast);
-        world.Scenes().LoadSceneAsync(opt.scene.empty() ? kBootScene : opt.scene);
+        host.Start(opt.scene.empty() ? kBootScene : opt.scene);
         const int code = RunFrames(world, opt);
         if (!opt.screenshot.empty()) {
-            std::string error;
-            if (!renderer.SaveScreenshot(opt.screenshot, &error)) {
+            if (!host.Renderer().SaveScreenshot(opt.screenshot, &error)) {
                 std::cerr << "kazekiri: screenshot: " << error << "\n";
                 return 1;
             }

@@ -1,0 +1,52 @@
+#include "app/GameHost.h"
+
+#include "app/ComponentTable.h"
+#include "engine/ui/FontLibrary.h"
+
+namespace kz {
+
+GameHost::GameHost(HostSettings settings)
+    : settings_(std::move(settings)),
+      renderer_({.width = settings_.width,
+                 .height = settings_.height,
+                 .headless = settings_.headless,
+                 .fullscreen = settings_.fullscreen,
+                 .vsync = !settings_.fast,
+                 .title = "Kazekiri"}),
+      input_({.systemEvents = !settings_.headless}) {
+    RegisterComponents(registry_);
+}
+
+GameHost::~GameHost() {
+    // The world goes first: its nodes leave the systems as they are destroyed.
+    world_.reset();
+    input_.RemoveListener(renderer_);
+}
+
+bool GameHost::Open(std::string& error) {
+    if (!renderer_.Open()) {
+        error = renderer_.Error() + " (use --headless to run without a window)";
+        return false;
+    }
+    audio_.Open(settings_.headless);  // without a sound card the game plays on silently
+    if (!eng::FontLibrary::Shared().Check(error)) return false;
+    input_.AddListener(renderer_);
+    world_ = std::make_unique<eng::World>(registry_, eng::WorldSettings{.contentRoot = settings_.contentDir, .seed = settings_.seed});
+    physics_.LoadSettings(world_->GetResources());
+    // Input first, then the UI's hit testing; rendering last.
+    world_->AddSystem(input_);
+    world_->AddSystem(ui_);
+    world_->AddSystem(audio_);
+    world_->AddSystem(physics_);
+    world_->AddSystem(renderer_);
+    world_->Scenes().SetWaitForLoads(settings_.fast);
+    return true;
+}
+
+void GameHost::Start(const std::string& scene) { world_->Scenes().LoadSceneAsync(scene); }
+
+void GameHost::Frames(int count, double seconds) {
+    for (int i = 0; i < count && !world_->QuitRequested(); ++i) world_->Frame(seconds);
+}
+
+}  // namespace kz

@@ -1,0 +1,62 @@
+#pragma once
+// Everything a running game is made of: the component table, the engine's systems and the world,
+// built in the right order (systems outlive the world, input comes first in a frame, rendering
+// last). The program and the whole-game tests both start the game through it.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace kz {
+
+struct HostSettings {
+    std::string contentDir;
+    uint64_t seed = 0;
+    bool headless = true;
+    bool fast = true;  // simulated frames: scene loads finish on the next frame
+    int width = 1136;
+    int height = 640;
+    bool fullscreen = false;
+};
+
+class GameHost {
+public:
+    explicit GameHost(HostSettings settings);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    /// Opens the window (or the headless backends), checks the fonts and makes the world.
+    /// False with the reason in `error` when the game cannot start.
+    bool Open(std::string& error);
+
+    eng::World& World() { return *world_; }
+    eng::Renderer& Renderer() { return renderer_; }
+    eng::InputSystem& Input() { return input_; }
+    eng::AudioSystem& Audio() { return audio_; }
+    eng::PhysicsWorld& Physics() { return physics_; }
+    eng::UiSystem& Ui() { return ui_; }
+    const HostSettings& Settings() const { return settings_; }
+
+    /// Begins loading the scene (shown from the next frame on).
+    void Start(const std::string& scene);
+    void Frames(int count, double seconds = 1.0 / 60.0);
+
+private:
+    HostSettings settings_;
+    eng::ComponentRegistry registry_;
+    eng::Renderer renderer_;
+    eng::AudioSystem audio_;
+    eng::InputSystem input_;
+    eng::UiSystem ui_;
+    eng::PhysicsWorld physics_;
+    std::unique_ptr<eng::World> world_;
+};
+
+}  // namespace kz

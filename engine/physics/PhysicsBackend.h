@@ -1,0 +1,175 @@
+#pragma once
+// Private to engine/physics: the Box2D world and the tables that tie its bodies and fixtures to
+// nodes and components. Components hold only a slot index into these tables.
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayHit.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+class Node;
+class World;
+
+class PhysicsBackend {
+public:
+    explicit PhysicsBackend(PhysicsWorld& owner);
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    /// The physics world of the component's world, or null when it has none.
+    static PhysicsBackend* Of(const Component& c);
+
+    // --- component side
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    b2Body* BodyOf(const Rigidbody& rb) const;
+    /// Applies the Rigidbody's fields to its body.
+    void ApplySettings(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    /// Remakes the fixture if the shape asked for differs from the one built.
+    void RefreshCollider(Collider& c);
+    Rigidbody* AttachedRigidbody(const Collider& c) const;
+    bool HasFixture(const Collider& c) const;
+
+    // --- world side
+    void Step(World& world, float dt);
+    void SyncTransforms();
+    void LoadSettings(Resources& res, const std::string& file);
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 g);
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+    std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask, bool hitTriggers) const;
+    int OverlapCircle(Vec2 center, float radius, uint32_t mask, std::span<Handle<Component>> out, bool hitTriggers) const;
+    PhysicsStats Stats() const;
+
+private:
+    struct BodyRec {
+        b2Body* body = nullptr;      // null: free slot
+        Handle<Node> node;
+        Handle<Rigidbody> rigidbody; // empty for a static follower
+        bool follower = false;       // a static body following one collider's node
+        b2Vec2 bodyPos{0, 0};        // body pose after the last push or write-back
+        float bodyAngle = 0;
+        Vec3 nodePos;                // node pose at that moment
+        Quat nodeRot;
+        // The Rigidbody fields last applied.
+        BodyType type = BodyType::Static;
+        float gravityScale = 1, drag = 0, mass = 1;
+        bool fixedRotation = false;
+    };
+    struct ColliderRec {
+        Handle<Collider> collider;   // empty: free slot
+        b2Fixture* fixture = nullptr;
+        int32_t body = -1;           // body slot while there is a fixture
+        bool dirty = false;          // to be (re)built at the next sync
+        int layer = 0;
+        ColliderShape shape;         // as built
+        Vec3 scale;
+        ObjectId parent;             // the node's parent at build time
+        Vec3 relPos;                 // pose relative to the body's node, for a collider on a child
+        Quat relRot;
+        uint32_t sweepStamp = 0;     // the step that last listed it for the trigger sweep
+    };
+    // A fixture on a non-dynamic body, as the trigger sweep sees it.
+    struct SweepItem {
+        float minX, maxX, minY, maxY;
+        uint32_t slot;
+        const b2Body* body;
+        int layer;
+        bool trigger, rigidbody;
+    };
+    struct Pair {
+        uint64_t key = 0;            // lower slot << 32 | higher slot
+        uint32_t a = 0, b = 0;       // collider slots, a < b
+        bool trigger = false;
+        Vec2 point, normal;          // normal from a towards b
+    };
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind = EventKind::Enter;
+        bool trigger = false;
+        Handle<Collider> a, b;
+        Vec2 point, normal;
+    };
+    // Requests that came while Box2D was stepping; run right after the step.
+    struct Deferred {
+        enum class Op : uint8_t { AddBody, RemoveBody, AddCollider, RemoveCollider } op;
+        int32_t slot = -1;
+        Handle<Component> component;
+    };
+
+    class Filter final : public b2ContactFilter {
+    public:
+        explicit Filter(PhysicsBackend& b) : b_(b) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    private:
+        PhysicsBackend& b_;
+    };
+    class RayQuery;
+    class CircleQuery;
+
+    static uint32_t SlotOf(const b2Fixture* f) { return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+    int32_t NewBodySlot();
+    int32_t NewColliderSlot();
+    b2Body* CreateB2Body(int32_t slot, const Node& node, b2BodyType type);
+    void DestroyBodySlot(int32_t slot);
+    void RetireBody(int32_t slot);
+    void ApplyMass(int32_t bodySlot);
+    void ApplyBodySettings(int32_t bodySlot, Rigidbody& rb);
+    int32_t OwnerBodyOf(const Collider& c) const;
+    void BuildFixture(int32_t slot);
+    void DropFixture(int32_t slot);
+    void ReattachBelow(Node& n, int32_t bodySlot);
+    void RemoveColliderSlot(int32_t slot);
+    void WakeTouching(b2Body* body);
+    void WakeDynamicAround(b2Body* staticBody);
+    void PushTransform(int32_t bodySlot, Node& n);
+    void SyncColliders();
+    void SyncBodies();
+    void RunDeferred();
+    void WriteBack();
+    void CollectPairs();
+    void SweepTriggerPairs();
+    void EndPairsOf(uint32_t slot);
+    void Deliver();
+    void DeliverSide(const Event& e, const Handle<Collider>& self, const Handle<Collider>& other, Vec2 normal);
+    void Adopt(World& world);
+    bool Collides(int a, int b) const { return (matrix_[static_cast<size_t>(a)] >> b) & 1u; }
+    bool AnyLiveRecord() const;
+
+    PhysicsWorld& owner_;
+    World* world_ = nullptr;  // the world whose components were seen; for RemoveSystem on teardown
+    bool adopted_ = false;
+    b2World sim_;
+    Filter filter_;
+    std::array<uint32_t, 32> matrix_;
+    std::vector<BodyRec> bodies_;
+    std::vector<ColliderRec> colliders_;
+    std::vector<int32_t> freeBodies_, freeColliders_;
+    std::vector<Pair> state_, current_;
+    std::vector<SweepItem> sweep_;  // sorted by minX, kept from step to step
+    uint32_t sweepStamp_ = 0;
+    std::vector<Event> events_;
+    size_t nextEvent_ = 0;
+    bool delivering_ = false;
+    std::vector<Deferred> deferred_;
+    std::vector<uint32_t> scratch_;
+};
+
+}  // namespace eng

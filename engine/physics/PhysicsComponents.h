@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/ComponentRegistry.h"
+
+namespace eng {
+
+/// Rigidbody, BoxCollider, CircleCollider.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace eng
