@@ -81,7 +81,9 @@ int RunApplication(int argc, const char* const* argv) {
                        .fast = opt.fast,
                        .width = opt.windowWidth,
                        .height = opt.windowHeight,
-                       .fullscreen = opt.fullscreen});
+                       .fullscreen = opt.fullscreen,
+                       .dataDir = opt.dataDir,
+                       .offline = opt.offline});
         std::string error;
         if (!host.Open(error)) {
             std::cerr << "kazekiri: " << error << "\n";
@@ -89,7 +91,8 @@ int RunApplication(int argc, const char* const* argv) {
         }
         eng::World& world = host.World();
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
-        eng::Log::Dev("content: ", world.GetResources().Root().string(), ", seed ", seed);
+        eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
+                      ", seed ", seed);
         host.Start(opt.scene.empty() ? kBootScene : opt.scene);
         const int code = RunFrames(world, opt);
         if (!opt.screenshot.empty()) {

@@ -22,6 +22,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--window", window, "Window size in points, WxH (default 1136x640)");
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH at exit (also headless)");
+    app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--trace", out.trace, "Print one line per game event on standard output");
     try {

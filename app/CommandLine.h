@@ -20,6 +20,7 @@ struct LaunchOptions {
     int windowWidth = 1136;
     int windowHeight = 640;
     bool fullscreen = false;
+    bool offline = false;    // the network counts as unreachable
     std::string screenshot;  // PNG of the last frame, written at exit
 };
 

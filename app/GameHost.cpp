@@ -13,7 +13,12 @@ GameHost::GameHost(HostSettings settings)
                  .fullscreen = settings_.fullscreen,
                  .vsync = !settings_.fast,
                  .title = "Kazekiri"}),
-      input_({.systemEvents = !settings_.headless}) {
+      input_({.systemEvents = !settings_.headless}),
+      platform_({.dataFolder = settings_.dataDir,
+                 .organization = "kazekiri",
+                 .application = "kazekiri",
+                 .recordUrls = settings_.headless,
+                 .offline = settings_.offline}) {
     RegisterComponents(registry_);
 }
 
@@ -24,6 +29,7 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Open(std::string& error) {
+    if (!platform_.Open(error)) return false;
     if (!renderer_.Open()) {
         error = renderer_.Error() + " (use --headless to run without a window)";
         return false;
@@ -34,6 +40,7 @@ bool GameHost::Open(std::string& error) {
     world_ = std::make_unique<eng::World>(registry_, eng::WorldSettings{.contentRoot = settings_.contentDir, .seed = settings_.seed});
     physics_.LoadSettings(world_->GetResources());
     // Input first, then the UI's hit testing; rendering last.
+    world_->AddSystem(platform_);
     world_->AddSystem(input_);
     world_->AddSystem(ui_);
     world_->AddSystem(audio_);

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -23,6 +24,8 @@ struct HostSettings {
     int width = 1136;
     int height = 640;
     bool fullscreen = false;
+    std::string dataDir;  // empty: the user's data folder
+    bool offline = false;
 };
 
 class GameHost {
@@ -42,6 +45,7 @@ public:
     eng::AudioSystem& Audio() { return audio_; }
     eng::PhysicsWorld& Physics() { return physics_; }
     eng::UiSystem& Ui() { return ui_; }
+    eng::PlatformServices& Platform() { return platform_; }
     const HostSettings& Settings() const { return settings_; }
 
     /// Begins loading the scene (shown from the next frame on).
@@ -56,6 +60,7 @@ private:
     eng::InputSystem input_;
     eng::UiSystem ui_;
     eng::PhysicsWorld physics_;
+    eng::PlatformServices platform_;
     std::unique_ptr<eng::World> world_;
 };
 

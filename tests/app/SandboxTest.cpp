@@ -11,7 +11,10 @@
 
 namespace {
 
-kz::HostSettings Headless() { return {.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 3}; }
+kz::HostSettings Headless() {
+    const auto data = std::filesystem::temp_directory_path() / "kz_sandbox_data";
+    return {.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 3, .dataDir = data.string()};
+}
 
 TEST(Sandbox, RunsHeadlessAndItsScreenshotShowsTheScene) {
     kz::GameHost host(Headless());

@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScrollingQuad.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/TestWorld.h"
@@ -167,6 +168,25 @@ TEST(Screenshot, HeadlessFrameIsWrittenAndShowsTheSprites) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteAtlas, FindsSpritesByNameAndNamesTheBrokenEntry) {
+    Scene s;
+    auto atlas = s.world->GetResources().Load<eng::SpriteAtlas>("art/Shapes");
+    EXPECT_EQ(atlas->Count(), 2u);
+    ASSERT_NE(atlas->GetSprite("ball"), nullptr);
+    EXPECT_EQ(atlas->GetSprite("ball"), s.world->GetResources().Load<eng::Sprite>("art/ball"));  // shared, not copied
+    EXPECT_EQ(atlas->GetSprite("nope"), nullptr);
+    try {
+        s.world->GetResources().Load<eng::SpriteAtlas>("art/BadAtlas");
+        FAIL();
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("BadAtlas.json: $.sprites.box: cannot load the sprite"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
