@@ -29,6 +29,9 @@ void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     RectF clip{-1, -1, -1, -1};
+    // Tint changes cost a call each; runs of one picture in one tint (bullets, coins) skip them.
+    SDL_Texture* tinted = nullptr;
+    uint32_t tint = 0;
     for (const DrawCommand& c : list.Commands()) {
         if (c.clip.x != clip.x || c.clip.y != clip.y || c.clip.w != clip.w || c.clip.h != clip.h) {
             clip = c.clip;
@@ -48,8 +51,14 @@ void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
         }
         SDL_Texture* t = textureOf(*c.texture);
         if (!t) continue;
-        SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-        SDL_SetTextureAlphaMod(t, Byte(c.color.a));
+        const uint32_t rgba = (uint32_t{Byte(c.color.r)} << 24) | (uint32_t{Byte(c.color.g)} << 16) |
+                              (uint32_t{Byte(c.color.b)} << 8) | Byte(c.color.a);
+        if (t != tinted || rgba != tint) {
+            SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+            SDL_SetTextureAlphaMod(t, Byte(c.color.a));
+            tinted = t;
+            tint = rgba;
+        }
         SDL_Rect src;
         const SDL_Rect* srcp = nullptr;
         if (c.src.w > 0) {
