@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "data/SaveCommand.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/core/ContentError.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
@@ -68,6 +70,18 @@ int RunApplication(int argc, const char* const* argv) {
     std::signal(SIGINT, [](int) { gInterrupted = 1; });
     std::signal(SIGTERM, [](int) { gInterrupted = 1; });
 
+    if (!opt.saveVerb.empty()) {
+        std::filesystem::path folder = opt.dataDir;
+        if (folder.empty()) {
+            std::string error;
+            folder = eng::DataDirectory::Resolve({.organization = "kazekiri", .application = "kazekiri"}, &error);
+            if (folder.empty()) {
+                std::cerr << "kazekiri: " << error << "\n";
+                return 1;
+            }
+        }
+        return RunSaveCommand(opt.saveVerb, folder, std::cout, std::cerr);
+    }
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
     if (opt.headless) {
         // No window and no sound card: SDL must not look for either.

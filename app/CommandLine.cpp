@@ -25,6 +25,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--trace", out.trace, "Print one line per game event on standard output");
+    CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
+    save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
+    save->fallthrough();  // --data-dir may come after the verb
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -22,6 +22,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool offline = false;    // the network counts as unreachable
     std::string screenshot;  // PNG of the last frame, written at exit
+    std::string saveVerb;    // `kazekiri save show|check`: look at the save file instead of playing
 };
 
 /// Parses the arguments. Returns an exit code when the program should stop at once: 0 after

@@ -1,6 +1,7 @@
 #include "app/ComponentTable.h"
 
 #include "app/SandboxScript.h"
+#include "data/DataComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -18,6 +19,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     eng::RegisterRenderComponents(registry);
     eng::RegisterUiComponents(registry);
 
+    RegisterDataComponents(registry);
     registry.Add<SandboxScript>("SandboxScript");
 }
 

@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmcrypt-dev libmsgpack-cxx-dev
 )
+# `make fuzz` also needs clang with its libFuzzer runtime (install-deps.sh --fuzz).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLine,
                                            Case{{"--frames", "-3"}, 2}, Case{{"--seed", "x"}, 2},
                                            Case{{"--scene"}, 2}, Case{{"--content-dir", "/no/such/dir"}, 2},
                                            Case{{"--window", "800x600"}, std::nullopt}, Case{{"--window", "800"}, 2},
-                                           Case{{"--window", "10x10"}, 2}, Case{{"--window", "800x600x"}, 2}));
+                                           Case{{"--window", "10x10"}, 2}, Case{{"--window", "800x600x"}, 2},
+                                           Case{{"save", "show", "--data-dir", "/tmp/kz"}, std::nullopt},
+                                           Case{{"save"}, 2}, Case{{"save", "bogus"}, 2}));
 
 TEST(CommandLineValues, AreKept) {
     const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
