@@ -61,13 +61,18 @@ Node* SearchByName(Node& n, std::string_view name) {
     return nullptr;
 }
 
-void SearchByTag(Node& n, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
-    if (!n.ActiveInHierarchy() || (firstOnly && !out.empty())) return;
-    if (n.CompareTag(tag)) {
-        out.push_back(&n);
-        if (firstOnly) return;
-    }
-    for (Node* ch : n.Children()) SearchByTag(*ch, tag, out, firstOnly);
+Node* FirstWithTag(Node& n, std::string_view tag) {
+    if (!n.ActiveInHierarchy()) return nullptr;
+    if (n.CompareTag(tag)) return &n;
+    for (Node* ch : n.Children())
+        if (Node* hit = FirstWithTag(*ch, tag)) return hit;
+    return nullptr;
+}
+
+void AllWithTag(Node& n, std::string_view tag, std::vector<Node*>& out) {
+    if (!n.ActiveInHierarchy()) return;
+    if (n.CompareTag(tag)) out.push_back(&n);
+    for (Node* ch : n.Children()) AllWithTag(*ch, tag, out);
 }
 
 }  // namespace
@@ -544,18 +549,15 @@ Node* World::Find(std::string_view nameOrPath) const {
 }
 
 Node* World::FindWithTag(std::string_view tag) const {
-    std::vector<Node*> out;
     for (const Scene* s : {&active_, &persistent_})
-        for (Node* r : s->roots) {
-            SearchByTag(*r, tag, out, true);
-            if (!out.empty()) return out.front();
-        }
+        for (Node* r : s->roots)
+            if (Node* hit = FirstWithTag(*r, tag)) return hit;
     return nullptr;
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const {
     for (const Scene* s : {&active_, &persistent_})
-        for (Node* r : s->roots) SearchByTag(*r, tag, out, false);
+        for (Node* r : s->roots) AllWithTag(*r, tag, out);
 }
 
 // ---------------------------------------------------------------------------------------------
