@@ -5,7 +5,7 @@
 //   struct Mover : eng::Component {
 //       float speed = 1;
 //       eng::Handle<eng::Node> target;   // JSON: "Body/Gun" (path inside the same file)
-//       eng::TemplateRef bullet;         // JSON: "Bullets/Tama1" (resource path)
+//       eng::TemplateRef bullet;         // JSON: "Bullets/Small" (resource path)
 //       template <class V> void Fields(V& v) { v("speed", speed); v("target", target); v("bullet", bullet); }
 //   };
 //

@@ -2,7 +2,7 @@
 // A node tree described in JSON under content/, parsed once and cloned on every copy.
 //
 // File format (one node):
-//   { "name": "Enemy", "tag": "Teki", "layer": "Default" | 0, "active": true,
+//   { "name": "Enemy", "tag": "Enemy", "layer": "Default" | 0, "active": true,
 //     "position": [x, y, z?], "rotation": zDegrees | [x, y, z], "scale": s | [x, y, z?],
 //     "components": [ { "type": "RegisteredName", "<field>": value, ... } ],
 //     "children": [ node, ..., { "template": "Other/Template", <name/tag/layer/active/transform> } ] }
