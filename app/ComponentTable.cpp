@@ -1,6 +1,7 @@
 #include "app/ComponentTable.h"
 
 #include "app/SandboxScript.h"
+#include "audio/AudioGameComponents.h"
 #include "data/DataComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "world/WorldComponents.h"
 
 namespace kz {
 
@@ -19,7 +21,9 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     eng::RegisterRenderComponents(registry);
     eng::RegisterUiComponents(registry);
 
+    RegisterAudioGameComponents(registry);
     RegisterDataComponents(registry);
+    RegisterWorldComponents(registry);
     registry.Add<SandboxScript>("SandboxScript");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -28,6 +29,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+uint64_t bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
 namespace {
 

@@ -8,16 +8,6 @@ Object::~Object() {
     if (!id_.IsNone()) ObjectTable::Unregister(*this);
 }
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectTable::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-
 void ObjectTable::Register(Object& obj) {
     assert(obj.id_.IsNone());
     auto& slots = Slots();

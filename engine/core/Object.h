@@ -62,8 +62,11 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Inline so that every handle lookup is a few instructions, not a call.
+    static std::vector<Slot>& Slots() { return slots_; }
+    static std::vector<uint32_t>& FreeList() { return free_; }
+    inline static std::vector<Slot> slots_;
+    inline static std::vector<uint32_t> free_;
 };
 
 template <class T>
