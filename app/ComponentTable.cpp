@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "run/RunComponents.h"
 #include "world/WorldComponents.h"
 
 namespace kz {
@@ -23,6 +24,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
 
     RegisterAudioGameComponents(registry);
     RegisterDataComponents(registry);
+    RegisterRunComponents(registry);
     RegisterWorldComponents(registry);
     registry.Add<SandboxScript>("SandboxScript");
 }

@@ -85,6 +85,24 @@ inline Quat Quat::FromEulerDegrees(const Vec3& e) {
             cx * cy * cz + sx * sy * sz};
 }
 
+/// An axis-aligned box by its centre and half-sizes.
+struct Bounds {
+    Vec3 center;
+    Vec3 extents;
+    template <class V>
+    void Fields(V& v) {
+        v("center", center);
+        v("extents", extents);
+    }
+    /// Boxes that only touch count as intersecting.
+    bool Intersects(const Bounds& o) const {
+        return std::fabs(center.x - o.center.x) <= extents.x + o.extents.x &&
+               std::fabs(center.y - o.center.y) <= extents.y + o.extents.y &&
+               std::fabs(center.z - o.center.z) <= extents.z + o.extents.z;
+    }
+    void Expand(float amount) { extents = extents + Vec3{amount, amount, amount}; }
+};
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
