@@ -42,7 +42,7 @@ bool SvgSize(const std::string& text, float& w, float& h) {
 
 }  // namespace
 
-void Sprite::SetRasterPixelsPerUnit(float ppu) { gRasterPpu = ppu > 1 ? ppu : 1; }
+void Sprite::SetRasterPixelsPerUnit(float ppu) { gRasterPpu = std::max(16.0f, std::round(ppu / 8.0f) * 8.0f); }
 float Sprite::RasterPixelsPerUnit() { return gRasterPpu; }
 
 std::shared_ptr<Sprite> Sprite::LoadResource(Resources& res, const std::string& path) {
@@ -70,17 +70,33 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& res, const std::string& 
         }
     }
     sprite->size_ = {svgW / ppu, svgH / ppu};
-    const float raster = RasterPixelsPerUnit();
-    const int pw = std::max(1, static_cast<int>(std::lround(sprite->size_.x * raster)));
-    const int ph = std::max(1, static_cast<int>(std::lround(sprite->size_.y * raster)));
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    sprite->svg_ = text;
+    if (!sprite->Rasterise(RasterPixelsPerUnit()))
+        throw ContentError(full, "", std::string("cannot rasterise the SVG: ") + IMG_GetError());
+    return sprite;
+}
+
+bool Sprite::Rasterise(float raster) const {
+    const int pw = std::max(1, static_cast<int>(std::lround(size_.x * raster)));
+    const int ph = std::max(1, static_cast<int>(std::lround(size_.y * raster)));
+    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, pw, ph);
     SDL_RWclose(rw);
-    if (!surface) throw ContentError(full, "", std::string("cannot rasterise the SVG: ") + IMG_GetError());
-    sprite->texture_ = Texture::FromSurface(surface);
+    if (!surface) return false;
+    bool ok = true;
+    if (texture_) ok = texture_->ReplacePixels(surface);
+    else ok = (const_cast<Sprite*>(this)->texture_ = Texture::FromSurface(surface)) != nullptr;
     SDL_FreeSurface(surface);
-    if (!sprite->texture_) throw ContentError(full, "", std::string("cannot convert the picture: ") + SDL_GetError());
-    return sprite;
+    if (ok) rasterPpu_ = raster;
+    return ok;
+}
+
+const Texture& Sprite::GetTexture() const {
+    if (!svg_.empty()) {
+        const float want = RasterPixelsPerUnit();
+        if (want != rasterPpu_ && !Rasterise(want)) rasterPpu_ = want;  // keep the old pixels; do not retry each frame
+    }
+    return *texture_;
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vec2 pivot) {

@@ -23,20 +23,26 @@ public:
                                                Vec2 pivot = {0.5f, 0.5f});
 
     const std::string& Name() const { return name_; }
-    const Texture& GetTexture() const { return *texture_; }
+    /// The picture, rasterised again first if the display's pixel density changed since (a window
+    /// resized or made full screen), so it stays sharp. Main thread only.
+    const Texture& GetTexture() const;
     const std::shared_ptr<Texture>& TexturePtr() const { return texture_; }
     /// Size in world units (reference pixels / pixels per unit).
     Vec2 Size() const { return size_; }
     /// Pivot in 0..1 of the size, from the bottom-left.
     Vec2 Pivot() const { return pivot_; }
 
-    /// Pixels per world unit used to rasterise SVG files: 64 × (output height / 640). Set by the
-    /// renderer before content loads; sprites loaded later use the new value.
+    /// Pixels per world unit used to rasterise SVG files: about 64 × (output height / 640), in
+    /// steps of 8 so that resizing a window does not re-rasterise on every frame. Set by the
+    /// renderer before content loads and when the output size changes.
     static void SetRasterPixelsPerUnit(float ppu);
     static float RasterPixelsPerUnit();
 
 private:
+    bool Rasterise(float ppu) const;
     std::string name_;
+    std::string svg_;  // kept to rasterise again at another density; empty for plain textures
+    mutable float rasterPpu_ = 0;
     std::shared_ptr<Texture> texture_;
     Vec2 size_;
     Vec2 pivot_{0.5f, 0.5f};

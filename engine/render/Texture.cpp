@@ -48,6 +48,17 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
+bool Texture::ReplacePixels(void* sdlSurface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(sdlSurface), SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    surface_ = rgba;
+    width_ = rgba->w;
+    height_ = rgba->h;
+    ++version_;
+    return true;
+}
+
 uint32_t Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     auto* s = static_cast<SDL_Surface*>(surface_);

@@ -25,6 +25,8 @@ public:
     uint32_t PixelAt(int x, int y) const;
     /// Bumped when the pixels change, so backends re-upload.
     uint32_t Version() const { return version_; }
+    /// New pixels (any SDL surface, converted; the caller keeps its surface). Main thread only.
+    bool ReplacePixels(void* sdlSurface);
 
     // Engine use: one cached copy per backend, keyed by the backend's id.
     void* CachedFor(uint32_t backendId) const { return backendId == cacheOwner_ && cacheVersion_ == version_ ? cache_ : nullptr; }

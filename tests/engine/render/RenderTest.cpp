@@ -190,3 +190,23 @@ TEST(SpriteAtlas, FindsSpritesByNameAndNamesTheBrokenEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sprites, RasteriseAgainWhenThePixelDensityChanges) {
+    Scene s;
+    auto sprite = s.world->GetResources().Load<eng::Sprite>("art/box");
+    const eng::Texture* tex = &sprite->GetTexture();
+    const uint32_t version = tex->Version();
+    EXPECT_EQ(tex->Width(), 64);
+    eng::Sprite::SetRasterPixelsPerUnit(127);  // a window twice as tall, to the nearest step
+    EXPECT_EQ(&sprite->GetTexture(), tex);    // same texture, new pixels: draw lists stay valid
+    EXPECT_EQ(tex->Width(), 128);
+    EXPECT_EQ(tex->Height(), 64);
+    EXPECT_GT(tex->Version(), version);
+    EXPECT_EQ(tex->PixelAt(100, 10), 0x0000FFFFu);
+    EXPECT_EQ(sprite->Size(), (eng::Vec2{1, 0.5f}));  // world size never changes
+    eng::Sprite::SetRasterPixelsPerUnit(64);
+}
+
+}  // namespace
