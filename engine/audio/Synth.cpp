@@ -1,8 +1,19 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <thread>
+
+#include <sched.h>
 
 #include "engine/audio/NoteSequence.h"
 #include "engine/time/Random.h"
@@ -57,77 +68,194 @@ double PolyBlep(double t, double dt) {
     return 0;
 }
 
+double SecondsOfFrame(size_t i) { return static_cast<double>(i) / kRate; }
+
+// The first frame whose time is not before `seconds`, so `i < FrameAt(s)` is `t < s` exactly.
+size_t FrameAt(double seconds) {
+    if (!(seconds > 0)) return 0;
+    size_t i = static_cast<size_t>(std::ceil(seconds * kRate));
+    while (i > 0 && SecondsOfFrame(i - 1) >= seconds) --i;
+    while (SecondsOfFrame(i) < seconds) ++i;
+    return i;
+}
+
+// The parts of a tone that depend only on the time since a note began, tabulated once for all
+// the notes of a voice (or a layer) rather than recomputed per sample. Past the tables (a very
+// long note) the same functions are evaluated directly, so the result never depends on them.
+class ToneShape {
+public:
+    static constexpr size_t kMaxTable = size_t{1} << 20;
+
+    ToneShape(const Tone& tone, size_t heldFrames, size_t frames)
+        : env_(tone.envelope), vib_(tone.vibrato), attack_(AttackOf(tone.envelope)),
+          vibrato_(vib_.rate > 0 && vib_.depth > 0), vibratoFrom_(FrameAt(vib_.delay)) {
+        held_.resize(std::min(heldFrames, kMaxTable));
+        for (size_t i = 0; i < held_.size(); ++i) held_[i] = HeldAt(i);
+        if (vibrato_) {
+            factor_.resize(std::min(frames, kMaxTable));
+            for (size_t i = 0; i < factor_.size(); ++i) factor_[i] = FactorAt(i);
+        }
+    }
+
+    bool HasVibrato() const { return vibrato_; }
+    double Attack() const { return attack_; }
+    double Held(size_t i) const { return i < held_.size() ? held_[i] : HeldAt(i); }
+    /// The vibrato's pitch factor; exactly 1 before it sets in.
+    double Factor(size_t i) const { return i < factor_.size() ? factor_[i] : FactorAt(i); }
+
+private:
+    double HeldAt(size_t i) const { return HeldLevel(env_, attack_, SecondsOfFrame(i)); }
+    double FactorAt(size_t i) const {
+        if (i < vibratoFrom_) return 1;
+        return std::exp2(vib_.depth * std::sin(kTwoPi * vib_.rate * (SecondsOfFrame(i) - vib_.delay)) / 12);
+    }
+
+    Envelope env_;
+    Vibrato vib_;
+    double attack_;
+    bool vibrato_;
+    size_t vibratoFrom_;
+    std::vector<double> held_;
+    std::vector<double> factor_;
+};
+
+double Gate(const ToneNote& n) { return std::max(0.0, n.gate); }
+
+template <Waveform W>
+double Oscillator(double phase, double dt, double duty, float held) {
+    if constexpr (W == Waveform::Sine) {
+        return std::sin(kTwoPi * phase);
+    } else if constexpr (W == Waveform::Square) {
+        // phase - duty + 1 lies in (0, 2): taking 1 off is the exact fmod.
+        double u = phase - duty + 1;
+        if (u >= 1) u -= 1;
+        const double s = (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(u, dt);
+        return s - (2 * duty - 1);  // no offset for uneven duty cycles: no thump at start and end
+    } else if constexpr (W == Waveform::Triangle) {
+        return 4 * std::abs(phase - 0.5) - 1;
+    } else if constexpr (W == Waveform::Saw) {
+        return 2 * phase - 1 - PolyBlep(phase, dt);
+    } else {
+        return held;
+    }
+}
+
+// Which part of a buffer a render writes: frames [from, to). A tone is still computed from its
+// start, so a window's samples are those of the whole render.
+struct Window {
+    size_t from = 0;
+    size_t to = std::numeric_limits<size_t>::max();
+};
+
+// How many of a note's frames reach the window (0: none), the note covering frames
+// [start, start + frames) of a buffer of `size`, wrapping round with `wrap`.
+size_t FramesToWindow(size_t start, size_t frames, size_t size, bool wrap, Window w) {
+    if (w.from == 0 && w.to >= size) return frames;
+    const size_t end = start + frames;
+    for (size_t k = wrap && end > w.from ? (end - 1 - w.from) / size : 0;; --k) {
+        const size_t from = w.from + k * size, to = w.to + k * size;
+        if (from < end && to > start) return std::min(end, to) - start;
+        if (k == 0) return 0;
+    }
+}
+
 // Adds one tone to `out` from `startFrame`; with `wrap` what runs past the end continues at
-// the start (a looping piece).
-void RenderTone(const ToneNote& n, Random& rng, std::vector<float>& out, size_t startFrame, bool wrap) {
-    const Tone& tone = *n.tone;
-    const Envelope& env = tone.envelope;
-    const double attack = AttackOf(env);
+// the start (a looping piece). The draws from `rng` follow the samples, so notes sharing it stay
+// in step with each other (only noise uses them).
+template <Waveform W, bool kVibrato>
+void RenderToneWith(const ToneNote& n, const ToneShape& shape, Random& rng, std::span<float> out, size_t startFrame, bool wrap,
+                    Window window) {
+    const Envelope& env = n.tone->envelope;
     const double release = ReleaseOf(env);
-    const size_t frames = NoteFrames(std::max(0.0, n.gate), env);
-    const double gate = std::max(0.0, n.gate);
-    const double gateLevel = HeldLevel(env, attack, gate);
+    const double gate = Gate(n);
     const size_t size = out.size();
     if (size == 0) return;
+    const size_t frames = FramesToWindow(startFrame, NoteFrames(gate, env), size, wrap, window);
+    if (frames == 0) return;
+    const size_t gateFrame = std::min(frames, FrameAt(gate));
+    const double gateLevel = HeldLevel(env, shape.Attack(), gate);
 
     const size_t sweepFrames = static_cast<size_t>(std::max(0.0, n.sweepTime) * kRate);
     const bool sweeping = sweepFrames > 0 && n.startHz != n.endHz;
     const double ratio = sweeping ? std::pow(n.endHz / n.startHz, 1.0 / static_cast<double>(sweepFrames)) : 1;
     const double step = sweeping ? (n.endHz - n.startHz) / static_cast<double>(sweepFrames) : 0;
-    const Vibrato& vib = tone.vibrato;
-    const bool vibrato = vib.rate > 0 && vib.depth > 0;
+    const bool exponential = n.sweep == Sweep::Exponential;
+    const double duty = n.tone->duty;
+    const double gain = n.gain;
 
     double hz = sweeping ? n.startHz : n.endHz;
+    const bool steady = !kVibrato && !sweeping;
+    const double steadyDt = hz / kRate;
     double phase = 0;
     float held = rng.Range(-1.0f, 1.0f);
+    float* data = out.data();
+    size_t at = wrap ? startFrame % size : startFrame;
     for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / kRate;
         if (sweeping && i == sweepFrames) hz = n.endHz;
         double f = hz;
-        if (vibrato && t >= vib.delay) f *= std::exp2(vib.depth * std::sin(kTwoPi * vib.rate * (t - vib.delay)) / 12);
-        const double dt = f / kRate;
+        if constexpr (kVibrato) f *= shape.Factor(i);
+        const double dt = steady ? steadyDt : f / kRate;
 
-        double s = 0;
-        switch (tone.wave) {
-            case Waveform::Sine: s = std::sin(kTwoPi * phase); break;
-            case Waveform::Square: {
-                const double d = tone.duty;
-                s = (phase < d ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase - d + 1, 1.0), dt);
-                s -= 2 * d - 1;  // no offset for uneven duty cycles: no thump at start and end
-                break;
-            }
-            case Waveform::Triangle: s = 4 * std::abs(phase - 0.5) - 1; break;
-            case Waveform::Saw: s = 2 * phase - 1 - PolyBlep(phase, dt); break;
-            case Waveform::Noise: s = held; break;
-        }
+        const double s = Oscillator<W>(phase, dt, duty, held);
         phase += dt;
         if (phase >= 1) {
-            phase -= std::floor(phase);
-            if (tone.wave == Waveform::Noise) held = rng.Range(-1.0f, 1.0f);
+            phase -= phase < 2 ? 1.0 : std::floor(phase);  // the same, without the call
+            if constexpr (W == Waveform::Noise) held = rng.Range(-1.0f, 1.0f);
         }
         if (sweeping && i < sweepFrames) {
-            if (n.sweep == Sweep::Exponential) hz *= ratio;
+            if (exponential) hz *= ratio;
             else hz += step;
         }
 
         double level;
-        if (t < gate) {
-            level = HeldLevel(env, attack, t);
+        if (i < gateFrame) {
+            level = shape.Held(i);
         } else {
-            const double x = 1 - (t - gate) / release;
+            const double x = 1 - (SecondsOfFrame(i) - gate) / release;
             level = x > 0 ? gateLevel * x * x : 0;
         }
-        size_t at = startFrame + i;
         if (at >= size) {
             if (!wrap) break;
-            at %= size;
+            at = 0;
         }
-        out[at] += static_cast<float>(s * level * n.gain);
+        if (at >= window.from && at < window.to) data[at] += static_cast<float>(s * level * gain);
+        ++at;
     }
 }
 
+template <Waveform W>
+void RenderToneWave(const ToneNote& n, const ToneShape& shape, Random& rng, std::span<float> out, size_t startFrame, bool wrap,
+                    Window window) {
+    if (shape.HasVibrato()) RenderToneWith<W, true>(n, shape, rng, out, startFrame, wrap, window);
+    else RenderToneWith<W, false>(n, shape, rng, out, startFrame, wrap, window);
+}
+
+/// With a window short of the whole buffer, notes outside it draw nothing from `rng`: only for
+/// tones that use no noise.
+void RenderTone(const ToneNote& n, const ToneShape& shape, Random& rng, std::span<float> out, size_t startFrame, bool wrap,
+                Window window = {}) {
+    switch (n.tone->wave) {
+        case Waveform::Sine: RenderToneWave<Waveform::Sine>(n, shape, rng, out, startFrame, wrap, window); break;
+        case Waveform::Square: RenderToneWave<Waveform::Square>(n, shape, rng, out, startFrame, wrap, window); break;
+        case Waveform::Triangle: RenderToneWave<Waveform::Triangle>(n, shape, rng, out, startFrame, wrap, window); break;
+        case Waveform::Saw: RenderToneWave<Waveform::Saw>(n, shape, rng, out, startFrame, wrap, window); break;
+        case Waveform::Noise: RenderToneWave<Waveform::Noise>(n, shape, rng, out, startFrame, wrap, window); break;
+    }
+}
+
+// How many samples a filter needs to forget where it started: its state then differs by less
+// than 1e-35 of a start from silence. Unstable or very slow filters forget nothing in time.
+size_t SettleFrames(double a1, double a2) {
+    const double disc = a1 * a1 - 4 * a2;
+    const double r = disc < 0 ? std::sqrt(a2) : std::max(std::abs(-a1 + std::sqrt(disc)), std::abs(-a1 - std::sqrt(disc))) / 2;
+    if (!(r < 0.9999)) return std::numeric_limits<size_t>::max();
+    if (r <= 0) return 4;
+    return static_cast<size_t>(std::ceil(-80 / std::log(r))) + 4;
+}
+
 // RBJ biquad low-pass. A loop is filtered twice round, keeping the second pass, so the filter's
-// state at the seam is the one it would have while playing on.
+// state at the seam is the one it would have while playing on; the first pass need only cover
+// the tail that the filter still remembers at the seam.
 void LowPassFilter(const LowPass& lp, float* data, size_t frames, size_t stride, bool loop) {
     if (lp.cutoff <= 0 || frames == 0) return;
     const double w0 = kTwoPi * lp.cutoff / kRate;
@@ -137,42 +265,101 @@ void LowPassFilter(const LowPass& lp, float* data, size_t frames, size_t stride,
     const double b0 = (1 - cw) / 2 / a0, b1 = (1 - cw) / a0, b2 = b0;
     const double a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    std::vector<float> in(frames);
-    for (size_t i = 0; i < frames; ++i) in[i] = data[i * stride];
-    for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
-        for (size_t i = 0; i < frames; ++i) {
-            const double x = in[i];
+    auto run = [&](size_t from, bool write) {
+        for (size_t i = from; i < frames; ++i) {
+            const double x = data[i * stride];
             const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
             x2 = x1;
             x1 = x;
             y2 = y1;
             y1 = y;
-            if (pass == 1) data[i * stride] = static_cast<float>(y);
+            if (write) data[i * stride] = static_cast<float>(y);
         }
-    }
+    };
+    if (loop) run(frames - std::min(frames, SettleFrames(a1, a2)), false);
+    run(0, true);
 }
 
-// Adds a mono buffer into the interleaved output with a gain and an equal-power pan.
-void MixInto(PcmBuffer& out, const std::vector<float>& mono, double gain, double pan) {
+// Adds frames [from, to) of a mono buffer into the interleaved output with a gain and an
+// equal-power pan.
+void MixInto(PcmBuffer& out, const float* mono, size_t from, size_t to, double gain, double pan) {
+    float* o = out.samples.data();
     if (out.channels == 1) {
-        for (size_t i = 0; i < mono.size(); ++i) out.samples[i] += static_cast<float>(mono[i] * gain);
+        for (size_t i = from; i < to; ++i) o[i] += static_cast<float>(mono[i] * gain);
         return;
     }
     const double angle = (pan + 1) * std::numbers::pi / 4;
     const float l = static_cast<float>(gain * std::cos(angle) * std::numbers::sqrt2);
     const float r = static_cast<float>(gain * std::sin(angle) * std::numbers::sqrt2);
-    for (size_t i = 0; i < mono.size(); ++i) {
-        out.samples[2 * i] += mono[i] * l;
-        out.samples[2 * i + 1] += mono[i] * r;
+    for (size_t i = from; i < to; ++i) {
+        o[2 * i] += mono[i] * l;
+        o[2 * i + 1] += mono[i] * r;
     }
 }
 
+// The cores this process may run on (a CPU set from taskset or a container counts, not the
+// machine's total).
+size_t Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Calls f(0) .. f(count - 1), spread over the machine's cores; the calls must be independent.
+// The first exception any of them throws is rethrown here once all are done.
+template <class F>
+void ForEachInParallel(size_t count, F&& f) {
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::exception_ptr error;
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                f(i);
+            } catch (...) {
+                const std::scoped_lock guard(lock);
+                if (!error) error = std::current_exception();
+            }
+        }
+    };
+    {
+        const size_t workers = std::min(count, Cores());
+        std::vector<std::jthread> helpers;
+        for (size_t w = 1; w < workers; ++w) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: fewer hands do the same work
+            }
+        }
+        work();
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+constexpr size_t kSpanFrames = 4 * Synth::kSampleRate;
+
+// In spans side by side for long clips: the loudest sample is the same found in any order.
 void Normalise(PcmBuffer& out, double peak) {
-    float loudest = 0;
-    for (float s : out.samples) loudest = std::max(loudest, std::abs(s));
-    if (loudest <= 0) return;
-    const float k = static_cast<float>(peak / loudest);
-    for (float& s : out.samples) s *= k;
+    const size_t n = out.samples.size();
+    const size_t spans = (n + kSpanFrames - 1) / kSpanFrames;
+    float* data = out.samples.data();
+    std::vector<float> loudest(spans, 0.0f);
+    auto each = [&](auto&& f) {
+        if (spans > 1) ForEachInParallel(spans, f);
+        else if (spans == 1) f(0);
+    };
+    each([&](size_t s) {
+        float m = 0;
+        for (size_t i = s * kSpanFrames; i < std::min(n, (s + 1) * kSpanFrames); ++i) m = std::max(m, std::abs(data[i]));
+        loudest[s] = m;
+    });
+    const float top = loudest.empty() ? 0 : *std::max_element(loudest.begin(), loudest.end());
+    if (top <= 0) return;
+    const float k = static_cast<float>(peak / top);
+    each([&](size_t s) {
+        for (size_t i = s * kSpanFrames; i < std::min(n, (s + 1) * kSpanFrames); ++i) data[i] *= k;
+    });
 }
 
 uint64_t SeedOf(uint64_t seed, uint64_t part) { return seed * 0x9E3779B97F4A7C15ull + part * 0xBF58476D1CE4E5B9ull + 1; }
@@ -215,16 +402,19 @@ void RenderEffect(const SynthParams& p, PcmBuffer& out) {
     const size_t body = EffectBodyFrames(e);
     const size_t frames = body + EchoFrames(e.echo);
     out.samples.assign(frames * static_cast<size_t>(out.channels), 0.0f);
-    std::vector<float> layer(body);
-    for (size_t i = 0; i < e.layers.size(); ++i) {
+    // Layers render side by side and are mixed in order, as one after another would be.
+    std::vector<std::vector<float>> layers(e.layers.size());
+    ForEachInParallel(layers.size(), [&](size_t i) {
         const EffectLayer& l = e.layers[i];
-        std::fill(layer.begin(), layer.end(), 0.0f);
+        layers[i].assign(body, 0.0f);
         Random rng(SeedOf(p.seed, i));
         const ToneNote n{.tone = &l.tone, .startHz = l.startHz, .endHz = l.endHz, .sweep = l.sweep,
                          .sweepTime = l.duration, .gate = l.duration - ReleaseOf(l.tone.envelope), .gain = 1};
-        RenderTone(n, rng, layer, FramesOf(l.start), false);
-        MixInto(out, layer, l.gain, l.pan);
-    }
+        const size_t noteFrames = NoteFrames(Gate(n), l.tone.envelope);
+        const ToneShape shape(l.tone, std::min(noteFrames, FrameAt(Gate(n))), noteFrames);
+        RenderTone(n, shape, rng, layers[i], FramesOf(l.start), false);
+    });
+    for (size_t i = 0; i < layers.size(); ++i) MixInto(out, layers[i].data(), 0, body, e.layers[i].gain, e.layers[i].pan);
     for (int c = 0; c < out.channels; ++c) LowPassFilter(e.lowpass, out.samples.data() + c, frames, static_cast<size_t>(out.channels), false);
     if (e.echo.delay > 0) {
         const std::vector<float> dry(out.samples.begin(), out.samples.begin() + static_cast<std::ptrdiff_t>(body * static_cast<size_t>(out.channels)));
@@ -238,28 +428,90 @@ void RenderEffect(const SynthParams& p, PcmBuffer& out) {
     }
 }
 
+ToneShape ShapeOf(const MusicVoice& mv, double tempo) {
+    const Instrument& in = mv.instrument;
+    size_t heldFrames = 0, noteFrames = 0;
+    for (const NoteEvent& note : mv.notes) {
+        const double gate = std::max(0.0, GateOf(note, in, tempo));
+        const size_t nf = NoteFrames(gate, in.tone.envelope);
+        heldFrames = std::max(heldFrames, std::min(nf, FrameAt(gate)));
+        noteFrames = std::max(noteFrames, nf);
+    }
+    return ToneShape(in.tone, heldFrames, noteFrames);
+}
+
+// The notes of one voice of a piece, written into `window` of `voice` (the piece's length).
+void RenderVoice(const SynthParams& p, size_t v, const ToneShape& shape, std::span<float> voice, Window window) {
+    const MusicParams& m = p.music;
+    const MusicVoice& mv = m.voices[v];
+    const Instrument& in = mv.instrument;
+    Random rng(SeedOf(p.seed, 1000 + v));
+    double hzOf[128];
+    for (int k = 0; k < 128; ++k) hzOf[k] = NoteSequence::HzOf(k);
+    for (const NoteEvent& note : mv.notes) {
+        const double hz = note.midi >= 0 && note.midi < 128 ? hzOf[note.midi] : NoteSequence::HzOf(note.midi);
+        const double written = SecondsOfTicks(note.length, m.tempo);
+        const ToneNote n{.tone = &in.tone, .startHz = hz * std::exp2(in.bend / 12), .endHz = hz,
+                         .sweep = Sweep::Exponential, .sweepTime = in.bendTime > 0 ? in.bendTime : written,
+                         .gate = GateOf(note, in, m.tempo), .gain = note.velocity};
+        RenderTone(n, shape, rng, voice, Synth::FrameOfTick(note.start, m.tempo), m.loop, window);
+    }
+}
+
+// The work is spread over the machine's cores without changing a sample: each voice renders in
+// spans of time side by side (noise, whose draws run on from note to note, as one piece), each
+// span adding its notes in their order; each voice is filtered once whole, and the voices are mixed
+// in order, span by span. The sums are therefore made in the same order as one note after
+// another, voice after voice.
 void RenderMusic(const SynthParams& p, PcmBuffer& out) {
     const MusicParams& m = p.music;
     const size_t frames = MusicFrames(m);
     out.loop = m.loop;
     out.samples.assign(frames * static_cast<size_t>(out.channels), 0.0f);
-    std::vector<float> voice(frames);
-    for (size_t v = 0; v < m.voices.size(); ++v) {
-        const MusicVoice& mv = m.voices[v];
-        const Instrument& in = mv.instrument;
-        std::fill(voice.begin(), voice.end(), 0.0f);
-        Random rng(SeedOf(p.seed, 1000 + v));
-        for (const NoteEvent& note : mv.notes) {
-            const double hz = NoteSequence::HzOf(note.midi);
-            const double written = SecondsOfTicks(note.length, m.tempo);
-            const ToneNote n{.tone = &in.tone, .startHz = hz * std::exp2(in.bend / 12), .endHz = hz,
-                             .sweep = Sweep::Exponential, .sweepTime = in.bendTime > 0 ? in.bendTime : written,
-                             .gate = GateOf(note, in, m.tempo), .gain = note.velocity};
-            RenderTone(n, rng, voice, Synth::FrameOfTick(note.start, m.tempo), m.loop);
+    if (Cores() == 1) {
+        // One buffer for every voice in turn: fresh pages for each would cost more than the render.
+        std::vector<float> voice(frames);
+        for (size_t v = 0; v < m.voices.size(); ++v) {
+            std::fill(voice.begin(), voice.end(), 0.0f);
+            RenderVoice(p, v, ShapeOf(m.voices[v], m.tempo), voice, {});
+            LowPassFilter(m.voices[v].instrument.lowpass, voice.data(), frames, 1, m.loop);
+            MixInto(out, voice.data(), 0, frames, m.voices[v].gain, m.voices[v].pan);
         }
-        LowPassFilter(in.lowpass, voice.data(), frames, 1, m.loop);
-        MixInto(out, voice, mv.gain, mv.pan);
+        return;
     }
+    const size_t spans = std::max<size_t>(1, (frames + kSpanFrames - 1) / kSpanFrames);
+    struct Job {
+        size_t voice;
+        Window window;
+    };
+    std::vector<Job> jobs;
+    for (size_t v = 0; v < m.voices.size(); ++v)  // noise in one job each, the longest jobs, first
+        if (m.voices[v].instrument.tone.wave == Waveform::Noise) jobs.push_back({v, {0, frames}});
+    for (size_t v = 0; v < m.voices.size(); ++v)
+        if (m.voices[v].instrument.tone.wave != Waveform::Noise)
+            for (size_t s = 0; s < spans; ++s) jobs.push_back({v, {s * kSpanFrames, std::min(frames, (s + 1) * kSpanFrames)}});
+    // The job that finishes a voice filters it, while the other voices are still rendering.
+    std::vector<std::atomic<size_t>> unfinished(m.voices.size());
+    for (const Job& job : jobs) unfinished[job.voice].fetch_add(1, std::memory_order_relaxed);
+
+    // Left uninitialised here: each job clears its own window, so the pages are first touched
+    // side by side rather than one after another.
+    std::vector<std::unique_ptr<float[]>> voices(m.voices.size());
+    for (auto& voice : voices) voice.reset(new float[frames]);
+    std::vector<std::optional<ToneShape>> shapes(m.voices.size());
+    ForEachInParallel(shapes.size(), [&](size_t v) { shapes[v].emplace(ShapeOf(m.voices[v], m.tempo)); });
+    ForEachInParallel(jobs.size(), [&](size_t j) {
+        const Job& job = jobs[j];
+        float* voice = voices[job.voice].get();
+        std::fill(voice + job.window.from, voice + job.window.to, 0.0f);
+        RenderVoice(p, job.voice, *shapes[job.voice], {voice, frames}, job.window);
+        if (unfinished[job.voice].fetch_sub(1, std::memory_order_acq_rel) == 1)
+            LowPassFilter(m.voices[job.voice].instrument.lowpass, voice, frames, 1, m.loop);
+    });
+    ForEachInParallel(spans, [&](size_t s) {
+        const size_t from = s * kSpanFrames, to = std::min(frames, from + kSpanFrames);
+        for (size_t v = 0; v < voices.size(); ++v) MixInto(out, voices[v].get(), from, to, m.voices[v].gain, m.voices[v].pan);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The synthesiser: renders SynthParams to PCM. Pure CPU and deterministic (noise comes from a
-// generator seeded by the parameters), safe on any thread.
+// generator seeded by the parameters), safe on any thread. A render spreads its layers, voices
+// and spans of time over the machine's cores; the samples are the same on one core or many.
 #include <cstddef>
 #include <vector>
 

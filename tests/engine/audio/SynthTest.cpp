@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,109 @@ TEST_F(Synthesis, NoteSequencesParse) {
 
     for (auto [name, midi] : {std::pair{"A4", 69}, {"C4", 60}, {"C-1", 0}, {"G9", 127}, {"H4", -1}, {"c4", -1}, {"C10", -1}, {"G#9", -1}})
         EXPECT_EQ(eng::NoteSequence::PitchOf(name), midi) << name;
+}
+
+// The synthesiser as first written, one sample at a time, straight from the parameters: the
+// fast path must give the same samples.
+struct RefTone {
+    eng::Tone tone;
+    double startHz, endHz;
+    eng::Sweep sweep = eng::Sweep::Exponential;
+    double sweepTime, gate, gain = 1;
+};
+
+double RefHeld(const eng::Envelope& e, double attack, double t) {
+    if (t < attack) return t / attack;
+    t -= attack;
+    if (t < e.decay) return e.sustain + (1 - e.sustain) * (1 - t / e.decay) * (1 - t / e.decay);
+    return e.sustain;
+}
+
+double RefBlep(double t, double dt) {
+    if (t < dt) return (t /= dt, t + t - t * t - 1);
+    if (t > 1 - dt) return (t = (t - 1) / dt, t * t + t + t + 1);
+    return 0;
+}
+
+void RefRender(const RefTone& n, std::vector<float>& out, size_t startFrame, bool wrap) {
+    constexpr double kRate = 44100, kTwoPi = 2 * 3.14159265358979323846;
+    const eng::Envelope& env = n.tone.envelope;
+    const double attack = std::max(env.attack, eng::Synth::kMinAttack), release = std::max(env.release, eng::Synth::kMinRelease);
+    const size_t frames = static_cast<size_t>(std::ceil((n.gate + release) * kRate));
+    const size_t sweepFrames = static_cast<size_t>(n.sweepTime * kRate);
+    const bool sweeping = sweepFrames > 0 && n.startHz != n.endHz;
+    const eng::Vibrato& vib = n.tone.vibrato;
+    double hz = sweeping ? n.startHz : n.endHz, phase = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        if (sweeping && i == sweepFrames) hz = n.endHz;
+        double f = hz;
+        if (vib.rate > 0 && vib.depth > 0 && t >= vib.delay) f *= std::exp2(vib.depth * std::sin(kTwoPi * vib.rate * (t - vib.delay)) / 12);
+        const double dt = f / kRate, d = n.tone.duty;
+        double s = 0;
+        switch (n.tone.wave) {
+            case eng::Waveform::Sine: s = std::sin(kTwoPi * phase); break;
+            case eng::Waveform::Square: s = (phase < d ? 1.0 : -1.0) + RefBlep(phase, dt) - RefBlep(std::fmod(phase - d + 1, 1.0), dt) - (2 * d - 1); break;
+            case eng::Waveform::Triangle: s = 4 * std::abs(phase - 0.5) - 1; break;
+            case eng::Waveform::Saw: s = 2 * phase - 1 - RefBlep(phase, dt); break;
+            case eng::Waveform::Noise: break;
+        }
+        phase += dt;
+        phase -= std::floor(phase);
+        if (sweeping && i < sweepFrames) hz = n.sweep == eng::Sweep::Exponential ? hz * std::pow(n.endHz / n.startHz, 1.0 / static_cast<double>(sweepFrames)) : hz + (n.endHz - n.startHz) / static_cast<double>(sweepFrames);
+        const double x = 1 - (t - n.gate) / release;
+        const double level = t < n.gate ? RefHeld(env, attack, t) : x > 0 ? RefHeld(env, attack, n.gate) * x * x : 0;
+        size_t at = startFrame + i;
+        if (at >= out.size() && !wrap) break;
+        out[at % out.size()] += static_cast<float>(s * level * n.gain);
+    }
+}
+
+float RefPeakDifference(std::vector<float> ref, const eng::PcmBuffer& pcm, double peak) {
+    float loudest = 0;
+    for (float s : ref) loudest = std::max(loudest, std::abs(s));
+    float worst = ref.size() == pcm.samples.size() ? 0 : 1;
+    for (size_t i = 0; i < ref.size() && i < pcm.samples.size(); ++i)
+        worst = std::max(worst, std::abs(ref[i] * static_cast<float>(peak / loudest) - pcm.samples[i]));
+    return worst;
+}
+
+TEST_F(Synthesis, RendersAsTheOneSampleAtATimeReference) {
+    const char* layers[] = {
+        R"({ "wave": "sine", "frequency": [300, 900], "vibrato": { "rate": 6, "depth": 0.5, "delay": 0.2 }, "duration": 1,
+             "envelope": { "attack": 0.05, "decay": 0.2, "sustain": 0.5, "release": 0.3 } })",
+        R"({ "wave": "square", "duty": 0.3, "frequency": [2000, 150], "sweep": "linear", "duration": 1 })",
+        R"({ "wave": "saw", "frequency": "A3", "duration": 1, "envelope": { "release": 0.6 } })",
+        R"({ "wave": "triangle", "frequency": 5000, "duration": 1, "vibrato": { "rate": 9, "depth": 2 } })",
+    };
+    for (const char* layer : layers) {
+        SCOPED_TRACE(layer);
+        eng::ReadContext ctx{world.GetResources(), "reference", "$", {}};
+        const eng::SynthParams p = eng::SynthParams::FromJson(
+            nlohmann::json::parse(std::string(R"({ "kind": "effect", "peak": 0.9, "layers": [)") + layer + "] }"), ctx);
+        const eng::EffectLayer& l = p.effect.layers[0];
+        std::vector<float> ref(44100);
+        RefRender({l.tone, l.startHz, l.endHz, l.sweep, l.duration, l.duration - std::max(l.tone.envelope.release, eng::Synth::kMinRelease)},
+                  ref, 0, false);
+        EXPECT_LT(RefPeakDifference(ref, eng::Synth::Render(p), 0.9), 1e-6f);
+    }
+
+    // A loop longer than the spans it is rendered in, with chords, vibrato and tails wrapping round.
+    eng::ReadContext ctx{world.GetResources(), "reference", "$", {}};
+    const eng::SynthParams p = eng::SynthParams::FromJson(nlohmann::json::parse(R"({ "kind": "music", "tempo": 40, "peak": 0.8,
+        "voices": [ { "instrument": { "wave": "square", "gate": 1, "vibrato": { "rate": 5, "depth": 0.3 },
+                                      "envelope": { "attack": 0.3, "release": 1.5 } },
+                      "notes": "C4+E4/2 G4/4@0.5 B4/4 | A4/1" } ] })"), ctx);
+    const eng::Instrument& in = p.music.voices[0].instrument;
+    std::vector<float> ref(eng::Synth::FrameOfTick(p.music.voices[0].lengthTicks, p.music.tempo));
+    ASSERT_GT(ref.size(), 8u * 44100);
+    for (const eng::NoteEvent& n : p.music.voices[0].notes) {
+        const double hz = 440 * std::pow(2.0, (n.midi - 69) / 12.0);
+        const double written = static_cast<double>(n.length) * 240 / (p.music.tempo * eng::NoteSequence::kTicksPerWhole);
+        RefRender({in.tone, hz, hz, eng::Sweep::Exponential, written, written * in.gate, n.velocity}, ref,
+                  eng::Synth::FrameOfTick(n.start, p.music.tempo), true);
+    }
+    EXPECT_LT(RefPeakDifference(ref, eng::Synth::Render(p), 0.8), 1e-6f);
 }
 
 struct BadCase {
