@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/AudioTestRegistry.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -15,14 +17,7 @@ namespace {
 // 1/64 s frames add up exactly, so a 0.5 s clip lasts exactly 32 frames of the audio clock.
 constexpr double kFrame = 1.0 / 64;
 
-const eng::ComponentRegistry& AudioRegistry() {
-    static eng::ComponentRegistry reg = [] {
-        eng::ComponentRegistry r;
-        eng::RegisterAudioComponents(r);
-        return r;
-    }();
-    return reg;
-}
+using test::AudioRegistry;
 
 class Sources : public ::testing::Test {
 protected:

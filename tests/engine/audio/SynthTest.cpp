@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/AudioTestRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -14,14 +16,7 @@
 
 namespace {
 
-const eng::ComponentRegistry& AudioRegistry() {
-    static eng::ComponentRegistry reg = [] {
-        eng::ComponentRegistry r;
-        eng::RegisterAudioComponents(r);
-        return r;
-    }();
-    return reg;
-}
+using test::AudioRegistry;
 
 class Synthesis : public ::testing::Test {
 protected:
