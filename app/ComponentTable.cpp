@@ -9,7 +9,10 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "player/PlayerComponents.h"
 #include "run/RunComponents.h"
+#include "world/GroundComponents.h"
+#include "world/ScrollComponents.h"
 #include "world/WorldComponents.h"
 
 namespace kz {
@@ -24,7 +27,10 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
 
     RegisterAudioGameComponents(registry);
     RegisterDataComponents(registry);
+    RegisterGroundComponents(registry);
+    RegisterPlayerComponents(registry);
     RegisterRunComponents(registry);
+    RegisterScrollComponents(registry);
     RegisterWorldComponents(registry);
     registry.Add<SandboxScript>("SandboxScript");
 }

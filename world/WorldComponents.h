@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace kz {
 
-/// Adds "PoolScript".
+/// Adds the pools, the pooled-object part, moving objects and reactivate-on-spawn.
 void RegisterWorldComponents(eng::ComponentRegistry& registry);
 
 }  // namespace kz

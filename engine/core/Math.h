@@ -101,6 +101,13 @@ struct Bounds {
                std::fabs(center.z - o.center.z) <= extents.z + o.extents.z;
     }
     void Expand(float amount) { extents = extents + Vec3{amount, amount, amount}; }
+    Vec3 Size() const { return extents * 2.0f; }
+    /// The axis-aligned box around a w x h rectangle centred on `center`, turned by `zDegrees`.
+    static Bounds AroundRect(const Vec3& center, float w, float h, float zDegrees) {
+        const float r = zDegrees * 3.14159265358979f / 180.0f;
+        const float c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+        return {center, {0.5f * (w * c + h * s), 0.5f * (w * s + h * c), 0}};
+    }
 };
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -1,5 +1,9 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
 #include "engine/physics/PhysicsBackend.h"
 
 namespace eng {
@@ -15,6 +19,19 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() { Collider::OnDisable(); }
+
+Bounds Collider::WorldBounds() const {
+    const ColliderShape sh = Shape();
+    const Node& n = GetNode();
+    const Vec3 s = n.LossyScale();
+    const Quat rot = n.Rotation();
+    const Vec3 c = n.Position() + rot.Rotate(Vec3{sh.offset.x * s.x, sh.offset.y * s.y, 0});
+    if (sh.kind == ColliderShape::Kind::Circle) {
+        const float r = sh.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        return {c, {r, r, 0}};
+    }
+    return Bounds::AroundRect(c, sh.size.x * std::fabs(s.x), sh.size.y * std::fabs(s.y), rot.ZDegrees());
+}
 
 void Collider::SetOffset(Vec2 o) {
     offset = o;

@@ -34,6 +34,9 @@ public:
     void SetOffset(Vec2 o);
     void SetTrigger(bool trigger);
     virtual ColliderShape Shape() const = 0;
+    /// The world-space axis-aligned box around the shape (zero depth), from the node's transform;
+    /// valid whether or not the collider is in the physics world.
+    Bounds WorldBounds() const;
 
     /// The Rigidbody it moves with; null for a static follower or when it is not in the world.
     Rigidbody* AttachedRigidbody() const;

@@ -1,9 +1,13 @@
 #include "engine/render/Renderable.h"
 
+#include "engine/core/Node.h"
+
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
+
+Bounds Renderable::WorldBounds() const { return {GetNode().Position(), {0, 0, 0}}; }
 
 void Renderable::OnEnable() {
     if (auto* r = GetWorld().GetSystem<Renderer>()) r->Add(*this);

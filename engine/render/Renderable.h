@@ -29,6 +29,8 @@ public:
 
     /// Adds this frame's commands for one camera.
     virtual void Draw(DrawList& list, const CameraView& view) = 0;
+    /// The world-space box of what it draws (zero depth); a point at its node when it has no size.
+    virtual Bounds WorldBounds() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -7,6 +7,14 @@
 
 namespace eng {
 
+Bounds ScrollingQuad::WorldBounds() const {
+    if (!sprite && !(size.x > 0 && size.y > 0)) return Renderable::WorldBounds();
+    const Node& n = GetNode();
+    const Vec3 s = n.LossyScale();
+    const Vec2 base = size.x > 0 && size.y > 0 ? size : sprite->Size();
+    return {n.Position(), {0.5f * base.x * std::fabs(s.x), 0.5f * base.y * std::fabs(s.y), 0}};
+}
+
 void ScrollingQuad::Draw(DrawList& list, const CameraView& view) {
     if (!sprite || color.a <= 0) return;
     const Node& n = GetNode();

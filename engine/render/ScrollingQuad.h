@@ -32,6 +32,7 @@ public:
     void SetColor(const Color& c) override { color = c; }
 
     void Draw(DrawList& list, const CameraView& view) override;
+    Bounds WorldBounds() const override;
 };
 
 }  // namespace eng

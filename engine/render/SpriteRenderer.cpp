@@ -7,6 +7,20 @@
 
 namespace eng {
 
+Bounds SpriteRenderer::WorldBounds() const {
+    const Node& n = GetNode();
+    if (!sprite) return Renderable::WorldBounds();
+    const Vec3 p = n.Position();
+    const Vec3 s = n.LossyScale();
+    const Quat rot = n.Rotation();
+    const Vec2 size = sprite->Size();
+    const float w = size.x * std::fabs(s.x);
+    const float h = size.y * std::fabs(s.y);
+    const Vec2 pivot = sprite->Pivot();
+    const Vec3 toCenter{(0.5f - pivot.x) * w * (s.x < 0 ? -1.0f : 1.0f), (0.5f - pivot.y) * h * (s.y < 0 ? -1.0f : 1.0f), 0};
+    return Bounds::AroundRect(p + rot.Rotate(toCenter), w, h, rot.ZDegrees());
+}
+
 void SpriteRenderer::Draw(DrawList& list, const CameraView& view) {
     if (!sprite || color.a <= 0) return;
     const Node& n = GetNode();

@@ -32,6 +32,7 @@ public:
     void SetSprite(std::shared_ptr<const Sprite> s) { sprite = {s ? s->Name() : std::string(), std::move(s)}; }
 
     void Draw(DrawList& list, const CameraView& view) override;
+    Bounds WorldBounds() const override;
 };
 
 }  // namespace eng

@@ -1,0 +1,110 @@
+#pragma once
+// The girl. She keeps to a fixed x while the world scrolls past and moves only up and down: a
+// touch makes her jump (the impulse is applied at the next fixed step, always from rest), keeping
+// the finger down lets the jump rise to full height, a touch in the air makes a further jump while
+// jumps remain, and landing gives them all back. A downward ray finds the ground; leaving the
+// death area costs a heart. She also picks up hearts, coins and items, and holds the attack and
+// invincibility state the run manager drives.
+#include <array>
+#include <cstdint>
+
+#include "common/EN_DROP_ITEM_KIND.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+
+namespace eng {
+class Collider;
+class Node;
+class Rigidbody;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace kz {
+
+class PlayerAnimeController;
+class RunGameManagerScript;
+class SecondJumpScript;
+
+class Jumper : public eng::Component {
+public:
+    // --- movement
+    bool ShouldResetPosition = true;
+    float ResetPositionSpeed = 2;
+    bool Muteki_Flg = false;
+    bool MutekiAnime_Flg = false;
+    float MutekiTime = 0;
+    bool Die_Flg = false;
+    eng::Handle<PlayerAnimeController> PAniCtl;       // (template)
+    float JumpForce = 10;
+    int NumberOfJumpsAllowed = 2;
+    float CooldownBetweenJumps = 0;                   // (template)
+    bool JumpsAllowedWhenGroundedOnly = false;        // (template)
+    float JumpReleaseSpeed = 50;
+    uint32_t GroundMask = 0;                          // (template) layers the attack ray sees
+    eng::Handle<SecondJumpScript> SJumpSc;
+    bool UekaraFuruFlg = false;
+    bool JumpFlg = false;
+    bool JumpSlowFlg = false;
+    eng::Handle<eng::Rigidbody> Player_rigidbody;
+    eng::Handle<eng::SpriteRenderer> SpRen, SpRen2;   // (template) slash sprites
+    eng::Handle<eng::Node> BlueOuraObj, YellowOuraObj, RedOuraObj;  // (template) auras
+    float JumpMaxY = -99;
+    eng::Handle<RunGameManagerScript> RGManagerSc;
+    eng::Handle<eng::Node> AtkPointObj, AtariObj;     // (template) attack ray origin, hit box
+    float RengekiPowerUpCt = 0, HaniPowerUpCt = 0, AtkPowerUpCt = 0;
+
+    float DistanceToTheGround() const { return distanceToTheGround_; }
+    bool Grounded() const { return _grounded; }
+    int JumpsLeft() const { return _numberOfJumpsLeft; }
+
+    // --- operations other parts call
+    void MainActionStart();
+    void MainActionEnd();
+    void SetPlayerData(int jump_ct, bool firest);
+    void SetInitialPosition(const eng::Vec3& initialPosition) { _initialPosition = initialPosition; }
+    void ChangeStage(bool dflg);
+    void SetJumpMaxY(float ty, bool kyousei);
+    void ResetGravity();
+    void ResetJumpNum();
+    void SetDieFlg(bool tb) { Die_Flg = tb; }
+    void PlayerAnimeRun();
+    void Die();
+    void JumpDaiOn(int jump_kind);
+    void SetGravityScale();
+
+    // --- combat side used by the run manager (the strikes come with the enemies)
+    bool CheckHitTeki(eng::Handle<eng::Node>& teki_go, eng::Vec2& hit_pos);
+    void HitTekiAction(eng::Node& teki_go, int atkno);
+    void CreatePlayerTama(int atk_no);
+    void SetMutekiFlg(bool on) { Muteki_Flg = on; }
+    bool GetMutekiFlg() const { return Muteki_Flg; }
+    void SetMutekiAnimeFlg(bool on) { MutekiAnime_Flg = on; }
+    bool GetMutekiAnimeFlg() const { return MutekiAnime_Flg; }
+    void PlayerAtariHantei(bool on);
+    void SSAnimeOnOff(bool on);
+    /// Points for one coin of this kind; counts gold and silver coins of the stage.
+    uint64_t GetCoinScore(EN_DROP_ITEM_KIND coin_kind);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(const eng::Contact2D& contact) override;
+
+private:
+    void Jump();
+    void DetectGround();
+    eng::Routine JumpSlow();
+
+    float distanceToTheGround_ = 50;
+    eng::Vec3 _initialPosition;
+    bool _grounded = false;
+    float _distanceToTheGroundRaycastLength = 50;
+    float _groundDistanceTolerance = 0.8f;
+    int _numberOfJumpsLeft = 0;
+    bool _jumping = false;
+    float _lastJumpTime = 0;
+};
+
+}  // namespace kz

@@ -1,0 +1,230 @@
+#pragma once
+// The one manager of the run screen ("MainScene"), on the scene node "RunGameManager". It picks
+// and builds the area, prepares the pools, the player parameters and the girl, and drives the run
+// status from INIT to GAME_END: it starts the run once the ground is ready, changes stages, takes
+// hearts away, ends the run (game over or area clear) and hands over to the next screen. It also
+// keeps the run's points, hearts, wave values and the area-gauge marker.
+//
+// Every other component of the run reaches it through Instance(). The status gates everything:
+// the world moves only in the moving statuses (CheckHaikeiMove), touches reach the girl only in
+// the running ones, and once GAMEOVER is reached only GAME_END is accepted, so late callbacks
+// cannot revive a finished run.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/CallBackInt.h"
+#include "common/EN_AREA_GAGE_KIND.h"
+#include "common/EN_DROP_ITEM_KIND.h"
+#include "common/EN_GAME_STATUS.h"
+#include "common/EN_POOL_OBJ.h"
+#include "common/ST_PlayerData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include <memory>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/time/Routine.h"
+
+namespace eng {
+class Camera;
+class Label;
+class Node;
+}  // namespace eng
+
+namespace kz {
+
+class BGImageManagerScript;
+class FadeCanvasScript;
+class Jumper;
+class MultipleObjectPooler;
+class PlayerDataManagerScript;
+class PoolScript;
+class StageControllerScript;
+class WarrningScript;
+
+class RunGameManagerScript : public eng::Component {
+public:
+    static constexpr uint64_t kPointCap = 18446744073709551610ull;  // 2^64 - 6
+    static constexpr int kAreaObjNameCount = 33;
+
+    /// The run screen's manager, or null when there is none.
+    static RunGameManagerScript* Instance() { return _instance.Get(); }
+
+    /// Component tests that only need a status set this before making the manager: it then
+    /// registers itself and holds a status, but builds no area and does no first-frame set-up.
+    static inline bool TestBareFlg = false;
+
+    // --- fields, in the order of the run manager's record
+    int StageNo = 0;           // area index x 3 + stage within the area
+    int AreaNaiStageNo = 0;    // stage index inside the area
+    eng::Handle<eng::Node> StartingPosition;   // (scene)
+    eng::TemplateRef PlayableCharacters;       // (scene) the girl's template
+    int64_t PointsPerSecond = 0;
+    uint64_t ChNowPoints = 0;  // guard of NowPoints against memory editing
+    float TimeScale = 0;
+    eng::Handle<PlayerDataManagerScript> PDataMSc;
+    eng::Handle<MultipleObjectPooler> MultiPooler;     // (scene)
+    eng::Handle<BGImageManagerScript> BGImageMSc;      // (scene)
+    float _savedTimeScale = 1;
+    EN_GAME_STATUS _statusBeforePause = EN_GAME_STATUS::INIT;
+    int GetStageGCoinNum = 0;
+    int GetStageSCoinNum = 0;
+    std::array<eng::Handle<PoolScript>, kPoolObjCount> PlayerPoolObj{};
+    eng::Handle<eng::Label> ScoreLabel;                // (scene)
+    eng::Handle<eng::Node> DamageObj;                  // (scene)
+    std::shared_ptr<eng::SceneLoad> Async;
+    eng::Handle<FadeCanvasScript> FadeSc;              // (scene)
+    eng::Handle<StageControllerScript> StageCtlSc;
+    eng::Handle<eng::Node> BaseGroundObj;              // (scene)
+    eng::TemplateRef PreStoryObj;                      // (scene)
+    eng::TemplateRef PrePauseObj;                      // (scene)
+    eng::Handle<eng::Node> DialogCanvasObj;            // (scene)
+    eng::Handle<eng::Camera> MainCamera;               // (scene)
+    eng::Handle<eng::Node> HeartObj;                   // (scene)
+    eng::Handle<WarrningScript> WarrningSc;            // (scene)
+    eng::TemplateRef AreaObjct;
+    eng::Handle<eng::Node> Teki_Go;
+    eng::Vec2 Hit_Pos;
+    std::array<std::string, kAreaObjNameCount> AreaObjNames{};
+    ST_PlayerData PlayerData;
+    std::vector<eng::Handle<eng::Node>> HpViewObjs;    // (scene) heart frames
+    std::vector<eng::Handle<eng::Node>> HpOnObjs;      // (scene) filled hearts
+    std::array<eng::TemplateRef, kPoolObjCount> PrePoolObj{};  // (scene)
+    uint64_t CoinScore = 0;
+    float TweenVal = 0;   // unused
+    int RenzokuCt = 0;    // unused
+    float AtkGage = 0;
+    EN_AREA_GAGE_KIND AreaGageKind = EN_AREA_GAGE_KIND::INIT;
+    eng::Handle<eng::Node> AreaGagePlayerObj;          // (scene)
+    float AreaGageCt = 0;
+    float BaseAreaGage = 8;
+    float CameraSizeMin = 3;
+    float CameraSizeMax = 5;
+    int WaveLuckLvNo = 0;
+    std::array<float, 11> TekiPosX{};
+    std::array<float, 13> TekiPosY{};
+    std::array<int, 99> StageNoToStartWaveNo{};
+    int ChallengeNo = -1;
+    int ChallengeLv = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("StartingPosition", StartingPosition);
+        v("PlayableCharacters", PlayableCharacters);
+        v("MultiPooler", MultiPooler);
+        v("BGImageMSc", BGImageMSc);
+        v("ScoreLabel", ScoreLabel);
+        v("DamageObj", DamageObj);
+        v("FadeSc", FadeSc);
+        v("BaseGroundObj", BaseGroundObj);
+        v("PreStoryObj", PreStoryObj);
+        v("PrePauseObj", PrePauseObj);
+        v("DialogCanvasObj", DialogCanvasObj);
+        v("MainCamera", MainCamera);
+        v("HeartObj", HeartObj);
+        v("WarrningSc", WarrningSc);
+        v("HpViewObjs", HpViewObjs);
+        v("HpOnObjs", HpOnObjs);
+        v("PrePoolObj", PrePoolObj);
+        v("AreaGagePlayerObj", AreaGagePlayerObj);
+        v("CameraSizeMin", CameraSizeMin);
+        v("CameraSizeMax", CameraSizeMax);
+    }
+
+    // --- properties
+    EN_GAME_STATUS Status() const { return status_; }
+    int CurrentHp() const { return currentHp_; }
+    uint64_t NowPoints() const { return nowPoints_; }
+    Jumper* CurrentPlayableCharacters() const;
+
+    // --- run status (status machine)
+    /// Accepted below GAMEOVER, and GAMEOVER -> GAME_END; anything else is ignored.
+    void SetStatus(EN_GAME_STATUS st);
+    bool GameStatus_GameOver() const { return status_ > EN_GAME_STATUS::PAUSE; }
+    /// The world (ground, backgrounds, scrolling objects) moves only in these statuses.
+    bool CheckHaikeiMove() const;
+    void InstantiateCharacters(bool first_flg);
+    void TouchDown();
+    void TouchUp();
+    bool NormalGunShoot(int atk_no);
+    bool CheckNextAtk(int atk_no);
+    float ReqGunNextCt() const { return 1.5f; }
+    int ReqStageNoToStartWaveNo(int stage_no) const;
+    void NextStage();
+    void StageChangeCoroutine();
+    void KillCharacter(Jumper& player, bool otita_flg);
+    void Pause(bool pause_view);
+    void PauseButtonOn();
+    void UnPause();
+    void SetTimeScale(float s);
+    void ResetTimeScale();
+    void StoryEnd();
+    /// A pooled object switched itself off: it goes back under the pools' root one frame later.
+    void ReversPoolObj(eng::Node* node, bool nowflg);
+    void AllStageObjectStop();
+
+    // --- points, hearts, items, area gauge
+    void AddPoints(uint64_t pointsToAdd);
+    void SetPoints(uint64_t points);
+    void AutoIncrementScore(int status);
+    void ChangeRunStatus();
+    void ReqCoinScore();
+    void SetHp(int lives);
+    void ChangeHp(int lives);
+    void GetHeartItem() { ChangeHp(1); }
+    void HpDraw(int zan_hp);
+    void SetHpDraw();
+    void ViewHeartObj();
+    float GetItemKaku() const;
+    void SetAreaGagePlayer();
+    void WarrningStart();
+    static void Seikika(double& num, int& kei);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void FirstFrame();
+    void StartRun();
+    void SetPlayerDataFromSave();
+    void SetPoolData();
+    void StartZoomOutFunc();
+    void FadeOutEnd(int);
+    void CheckHatuStageStory();
+    void CreateStory(int story_no);
+    void StageChangeFadeBlack(int);
+    void AllCharactersAreDead(bool otita_flg);
+    void ReStartPosMove();
+    void GameOverFunc(bool area_clear);
+    void FadeBlackCallBack(int);
+    void ReleaseAndCollect();
+    void ShowPoints();
+    bool CheckPointGuard();
+    void UpdatePointGuard();
+    void MoveAreaGauge(float dt);
+    void ForwardTouch(bool down);
+
+    eng::Routine KillCharacterCo(eng::Handle<Jumper> player, bool otita_flg);
+    eng::Routine DieEnshutu();
+    eng::Routine ChangeGameGamen(std::string scene_name, float wait_time);
+    eng::Routine ChangeGamenCoroutine();
+    eng::Routine ParentChangeCoroutine(eng::Handle<eng::Node> node);
+    eng::Routine PointsRoutine();
+
+    inline static eng::Handle<RunGameManagerScript> _instance;
+    EN_GAME_STATUS status_ = EN_GAME_STATUS::INIT;
+    int currentHp_ = 0;
+    uint64_t nowPoints_ = 0;
+    eng::Handle<Jumper> currentPlayer_;
+    eng::RoutineHandle pointsRoutine_;
+    bool areaClearOnExit_ = false;
+    std::string nextScene_;
+};
+
+}  // namespace kz

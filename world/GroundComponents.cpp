@@ -1,0 +1,9 @@
+#include "world/GroundComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace kz {
+
+void RegisterGroundComponents(eng::ComponentRegistry& /*registry*/) {}
+
+}  // namespace kz
