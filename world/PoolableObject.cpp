@@ -1,5 +1,9 @@
 #include "world/PoolableObject.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderable.h"
@@ -8,25 +12,54 @@ namespace kz {
 
 namespace {
 
+void Grow(eng::Bounds& box, bool& any, const eng::Bounds& b) {
+    if (!any) {
+        box = b;
+        any = true;
+        return;
+    }
+    const eng::Vec3 lo{std::min(box.center.x - box.extents.x, b.center.x - b.extents.x),
+                       std::min(box.center.y - box.extents.y, b.center.y - b.extents.y),
+                       std::min(box.center.z - box.extents.z, b.center.z - b.extents.z)};
+    const eng::Vec3 hi{std::max(box.center.x + box.extents.x, b.center.x + b.extents.x),
+                       std::max(box.center.y + box.extents.y, b.center.y + b.extents.y),
+                       std::max(box.center.z + box.extents.z, b.center.z + b.extents.z)};
+    box = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+// Solid colliders (or, when there are none, renderers) of the node and its active descendants.
+// Triggers are left out: coins riding on a segment must not change its size.
 template <class T>
-const T* FirstBelow(const eng::Node& node) {
-    if (const T* t = node.GetComponent<T>(); t && t->Enabled()) return t;
-    for (const eng::Node* child : node.Children())
-        if (!child->ActiveSelf()) continue;
-        else if (const T* t = FirstBelow<T>(*child)) return t;
-    return nullptr;
+void Collect(const eng::Node& node, eng::Bounds& box, bool& any) {
+    static std::vector<T*> found;  // reused: measuring happens at every spawn
+    found.clear();
+    node.GetComponentsInChildren<T>(found);
+    for (const T* t : found) {
+        if (!t->Enabled()) continue;
+        if constexpr (std::is_same_v<T, eng::Collider>) {
+            if (t->isTrigger) continue;
+        }
+        Grow(box, any, t->WorldBounds());
+    }
 }
 
 }  // namespace
 
 eng::Bounds PoolableObject::GetBounds() const {
     const eng::Node& node = GetNode();
-    if (boundsFrom == "renderer") {
-        if (const auto* r = FirstBelow<eng::Renderable>(node)) return r->WorldBounds();
-    } else if (const auto* c = FirstBelow<eng::Collider>(node)) {
-        return c->WorldBounds();
+    eng::Bounds box{node.Position(), {0, 0, 0}};
+    bool any = false;
+    if (boundsFrom != "renderer") Collect<eng::Collider>(node, box, any);
+    if (!any) Collect<eng::Renderable>(node, box, any);
+    if (!any && boundsFrom != "renderer") {
+        // Only triggers: their box is the object's.
+        static std::vector<eng::Collider*> found;
+        found.clear();
+        node.GetComponentsInChildren<eng::Collider>(found);
+        for (const eng::Collider* c : found)
+            if (c->Enabled()) Grow(box, any, c->WorldBounds());
     }
-    return {node.Position(), {0, 0, 0}};
+    return box;
 }
 
 void PoolableObject::Destroy() { GetNode().SetActive(false); }

@@ -3,8 +3,10 @@
 // object's size each time the object is switched on, can switch it off after a lifetime, and its
 // Destroy only switches the object off (the pool hands it out again).
 //
-// The size comes from the bounds of the first collider, or the first renderer, found on the node
-// or below it, as `boundsFrom` says ("collider" or "renderer").
+// The bounds are the box around the solid colliders of the node and its active descendants (the
+// pieces of a segment with gaps), or around its renderers with `boundsFrom` "renderer"; an object
+// with neither uses its triggers. Segments are laid out symmetric about their node, so the node's
+// x is the centre of that box.
 #include <functional>
 #include <string>
 
