@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -13,7 +15,11 @@ bool Button::Click() {
         if (onLockedClick_) onLockedClick_();
         return false;
     }
-    if (!onClick_) return false;
+    if (!onClick_) {
+        if (onClickOperation.empty()) return false;
+        Node* to = target ? target.Get() : &GetNode();
+        return InvokeOperation(*to, onClickOperation.c_str()) > 0;
+    }
     // A copy: the action may replace itself or destroy this button.
     const std::function<void()> action = onClick_;
     action();

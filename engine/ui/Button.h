@@ -4,6 +4,9 @@
 // canvas group above it is not interactable. Its graphic (`targetGraphic`, or the graphic on the
 // same node) is tinted by the state: normal, pressed while held, disabled when not interactable.
 #include <functional>
+#include <string>
+
+#include "engine/core/Node.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
@@ -18,6 +21,9 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Handle<Graphic> targetGraphic;
+    /// Without a code action, a press calls this operation on `target` (its own node when empty).
+    Handle<Node> target;
+    std::string onClickOperation;
 
     template <class V>
     void Fields(V& v) {
@@ -27,6 +33,8 @@ public:
         v("pressedColor", pressedColor);
         v("disabledColor", disabledColor);
         v("targetGraphic", targetGraphic);
+        v("target", target);
+        v("onClickOperation", onClickOperation);
     }
 
     void SetOnClick(std::function<void()> action) { onClick_ = std::move(action); }
