@@ -5,9 +5,13 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "data/SaveCommand.h"
@@ -88,6 +92,24 @@ int RunApplication(int argc, const char* const* argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    std::filesystem::path scratchData;
+    if (opt.autoplay && opt.dataDir.empty()) {
+        // The bot plays on a fresh save of its own: the player's progress is never touched, and
+        // the same seed gives the same runs.
+        std::error_code ec;
+        scratchData = std::filesystem::temp_directory_path(ec) / ("kazekiri-autoplay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(scratchData, ec);
+        std::filesystem::create_directories(scratchData, ec);
+        opt.dataDir = scratchData.string();
+    }
+    struct ScratchCleanup {
+        std::filesystem::path dir;
+        ~ScratchCleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{scratchData};
+    std::unique_ptr<AutoplayBot> bot;  // outlives the world that calls it
     try {
         GameHost host({.contentDir = FindContentDir(opt, argv[0]),
                        .seed = seed,
@@ -104,6 +126,11 @@ int RunApplication(int argc, const char* const* argv) {
             return 1;
         }
         eng::World& world = host.World();
+        if (opt.autoplay) {
+            bot = std::make_unique<AutoplayBot>(host.Input(), host.Physics(),
+                                                AutoplaySettings{.runs = opt.runs, .seed = seed, .report = &std::cout});
+            world.AddSystem(*bot);
+        }
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
                       ", seed ", seed);

@@ -25,6 +25,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--trace", out.trace, "Print one line per game event on standard output");
+    app.add_flag("--autoplay", out.autoplay,
+                 "A bot plays (jumps gaps and steps, misses now and then); prints one line per run. Without "
+                 "--data-dir it plays on a fresh save in a temporary folder, never on yours");
+    app.add_option("--runs", out.runs, "With --autoplay: quit after N runs")->check(CLI::PositiveNumber);
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
     save->fallthrough();  // --data-dir may come after the verb
@@ -42,6 +46,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         return 2;
     }
     out.frames = frames && *frames > 0 ? *frames : -1;
+    if (out.runs > 0 && !out.autoplay) {
+        cerr << "kazekiri: --runs needs --autoplay\n\n" << app.help();
+        return 2;
+    }
     if (!window.empty()) {
         int w = 0, h = 0;
         char x = 0, rest = 0;

@@ -23,6 +23,8 @@ struct LaunchOptions {
     bool offline = false;    // the network counts as unreachable
     std::string screenshot;  // PNG of the last frame, written at exit
     std::string saveVerb;    // `kazekiri save show|check`: look at the save file instead of playing
+    bool autoplay = false;   // a bot plays
+    int runs = 0;            // with autoplay: quit after this many runs (0: play on)
 };
 
 /// Parses the arguments. Returns an exit code when the program should stop at once: 0 after

@@ -1,8 +1,10 @@
 #include "app/ComponentTable.h"
 
+#include "ads/AdsComponents.h"
 #include "app/SandboxScript.h"
 #include "audio/AudioGameComponents.h"
 #include "data/DataComponents.h"
+#include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
 #include "run/RunComponents.h"
+#include "screens/ScreensComponents.h"
 #include "world/GroundComponents.h"
 #include "world/ScrollComponents.h"
 #include "world/WorldComponents.h"
@@ -25,11 +28,14 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     eng::RegisterRenderComponents(registry);
     eng::RegisterUiComponents(registry);
 
+    RegisterAdsComponents(registry);
     RegisterAudioGameComponents(registry);
     RegisterDataComponents(registry);
+    RegisterEnemiesComponents(registry);
     RegisterGroundComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterRunComponents(registry);
+    RegisterScreensComponents(registry);
     RegisterScrollComponents(registry);
     RegisterWorldComponents(registry);
     registry.Add<SandboxScript>("SandboxScript");

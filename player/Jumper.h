@@ -54,6 +54,26 @@ public:
     eng::Handle<eng::Node> AtkPointObj, AtariObj;     // (template) attack ray origin, hit box
     float RengekiPowerUpCt = 0, HaniPowerUpCt = 0, AtkPowerUpCt = 0;
 
+    template <class V>
+    void Fields(V& v) {
+        v("ShouldResetPosition", ShouldResetPosition);
+        v("ResetPositionSpeed", ResetPositionSpeed);
+        v("PAniCtl", PAniCtl);
+        v("JumpForce", JumpForce);
+        v("NumberOfJumpsAllowed", NumberOfJumpsAllowed);
+        v("CooldownBetweenJumps", CooldownBetweenJumps);
+        v("JumpsAllowedWhenGroundedOnly", JumpsAllowedWhenGroundedOnly);
+        v("JumpReleaseSpeed", JumpReleaseSpeed);
+        v("GroundMask", GroundMask);
+        v("SpRen", SpRen);
+        v("SpRen2", SpRen2);
+        v("BlueOuraObj", BlueOuraObj);
+        v("YellowOuraObj", YellowOuraObj);
+        v("RedOuraObj", RedOuraObj);
+        v("AtkPointObj", AtkPointObj);
+        v("AtariObj", AtariObj);
+    }
+
     float DistanceToTheGround() const { return distanceToTheGround_; }
     bool Grounded() const { return _grounded; }
     int JumpsLeft() const { return _numberOfJumpsLeft; }
@@ -91,10 +111,31 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(const eng::Contact2D& contact) override;
+    void OnDestroy() override;
+
+    /// Highest y a jump may start from.
+    static constexpr float kJumpCeilingY = 5.0f;
+    /// Jumps come back only this long after the last one, so the take-off is not mistaken for a landing.
+    static constexpr float kRefillDelay = 0.1f;
+    static constexpr float kPlayGravityScale = 4.5f;
+    static constexpr float kEntryFallGravityScale = 0.5f;
+    /// The second-jump burst appears this far below her feet.
+    static constexpr float kSecondJumpDrop = 0.7f;
+    /// Length of the attack ray, to her right.
+    static constexpr float kAttackReach = 16.0f;
 
 private:
     void Jump();
     void DetectGround();
+    void DeathCheck();
+    void MutekiCountdown(float dt);
+    void PowerUpCountdown(float dt);
+    void PickUpItem(eng::Node& item, EN_DROP_ITEM_KIND kind);
+    void PickUpHeart(eng::Node& heart);
+    /// Places a copy from one of the run's effect pools at `at`; nothing when the pool is used up.
+    void PlaceEffect(int pool, const eng::Vec3& at);
+    void CheckCounter();
+    void SetBodyGravity(float scale);
     eng::Routine JumpSlow();
 
     float distanceToTheGround_ = 50;
@@ -105,6 +146,8 @@ private:
     int _numberOfJumpsLeft = 0;
     bool _jumping = false;
     float _lastJumpTime = 0;
+    uint32_t groundRayMask_ = 0;  // "Ground", "BlockLayer", "TamaYukaLayer"
+    std::array<eng::Handle<eng::Component>, 5> CounterGetCol{};  // mikiri result buffer
 };
 
 }  // namespace kz

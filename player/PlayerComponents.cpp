@@ -1,9 +1,18 @@
 #include "player/PlayerComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "player/Jumper.h"
+#include "player/PlayerAnimeController.h"
+#include "player/SecondJumpScript.h"
 
 namespace kz {
 
-void RegisterPlayerComponents(eng::ComponentRegistry& /*registry*/) {}
+void RegisterPlayerComponents(eng::ComponentRegistry& registry) {
+    registry.Add<Jumper>("Jumper");
+    registry.Add<PlayerAnimeController>("PlayerAnimeController");
+    registry.Add<SecondJumpScript>("SecondJumpScript");
+}
 
 }  // namespace kz

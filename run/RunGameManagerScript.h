@@ -111,6 +111,13 @@ public:
     int ChallengeNo = -1;
     int ChallengeLv = 0;
 
+    template <class O>
+    void Operations(O& o) {
+        o("TouchDown", &RunGameManagerScript::TouchDown);
+        o("TouchUp", &RunGameManagerScript::TouchUp);
+        o("PauseButtonOn", &RunGameManagerScript::PauseButtonOn);
+    }
+
     template <class V>
     void Fields(V& v) {
         v("StartingPosition", StartingPosition);
@@ -166,6 +173,8 @@ public:
     /// A pooled object switched itself off: it goes back under the pools' root one frame later.
     void ReversPoolObj(eng::Node* node, bool nowflg);
     void AllStageObjectStop();
+    /// Ends the run: banks and saves, then leaves for the next screen. Refused once the run is over.
+    void GameOverFunc(bool area_clear);
 
     // --- points, hearts, items, area gauge
     void AddPoints(uint64_t pointsToAdd);
@@ -201,7 +210,6 @@ private:
     void StageChangeFadeBlack(int);
     void AllCharactersAreDead(bool otita_flg);
     void ReStartPosMove();
-    void GameOverFunc(bool area_clear);
     void FadeBlackCallBack(int);
     void ReleaseAndCollect();
     void ShowPoints();
@@ -225,6 +233,7 @@ private:
     eng::RoutineHandle pointsRoutine_;
     bool areaClearOnExit_ = false;
     std::string nextScene_;
+    std::string scoreText_;  // reused: the label changes every 0.1 s
 };
 
 }  // namespace kz

@@ -23,7 +23,7 @@ public:
     }
 
     void SetInitialSpeed(float tf) { _initialSpeed = tf; }
-    /// One movement step for this frame (also called by the ground spawner right after laying).
+    /// One movement step for this frame.
     void Move();
 
     void Awake() override { _initialSpeed = Speed; }

@@ -5,6 +5,8 @@
 #include "world/PoolScript.h"
 #include "world/PoolableObject.h"
 #include "world/ReactivateOnSpawn.h"
+#include "world/StageControllerScript.h"
+#include "world/WaveObjScript.h"
 
 namespace kz {
 
@@ -13,6 +15,9 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     registry.Add<PoolScript>("PoolScript");
     registry.Add<PoolableObject>("PoolableObject");
     registry.Add<ReactivateOnSpawn>("ReactivateOnSpawn");
+    registry.Add<StageControllerScript>("StageControllerScript");
+    registry.Add<StageImageDataScript>("StageImageDataScript");
+    registry.Add<WaveObjScript>("WaveObjScript");
 }
 
 }  // namespace kz

@@ -12,6 +12,7 @@
 // label cost nothing). Labels take no touches unless raycastTarget is set.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
@@ -42,6 +43,11 @@ public:
     }
 
     void SetText(std::string t) { text = std::move(t); }
+    /// Copies into the current text, reusing its storage: no allocation for text that fits.
+    void SetText(std::string_view t) {
+        if (text != t) text.assign(t.data(), t.size());
+    }
+    void SetText(const char* t) { SetText(std::string_view(t)); }
 
     void Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) override;
 

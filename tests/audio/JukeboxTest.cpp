@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/ComponentTable.h"
+
 #include <memory>
 
 #include "audio/AudioGameComponents.h"
@@ -24,10 +26,7 @@ using kz::SoundManager;
 const eng::ComponentRegistry& Registry() {
     static eng::ComponentRegistry reg = [] {
         eng::ComponentRegistry r;
-        eng::RegisterAudioComponents(r);
-        eng::RegisterRenderComponents(r);
-        eng::RegisterUiComponents(r);
-        kz::RegisterAudioGameComponents(r);
+        kz::RegisterComponents(r);  // the screen holds the application-wide managers too
         return r;
     }();
     return reg;

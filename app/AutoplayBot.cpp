@@ -1,0 +1,194 @@
+#include "app/AutoplayBot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "common/EN_GAME_STATUS.h"
+#include "data/PlayerDataManagerScript.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Trace.h"
+#include "player/Jumper.h"
+#include "run/LevelManager.h"
+#include "run/RunGameManagerScript.h"
+
+namespace kz {
+
+namespace {
+
+constexpr eng::Vec2 kTapPoint{568, 440};  // lower middle of the reference window: clear of the pause button
+constexpr float kHomeX = -7;
+constexpr float kGravity = 9.81f * 4.5f;  // the girl's fall in play
+constexpr float kJumpSpeed = 16;
+constexpr float kPit = -100;
+constexpr float kStep = 1.0f / 60.0f;
+
+bool Running(EN_GAME_STATUS s) {
+    return s == EN_GAME_STATUS::RUN_START || s == EN_GAME_STATUS::RUN || s == EN_GAME_STATUS::RUN_END;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(eng::InputSystem& input, eng::PhysicsWorld& physics, AutoplaySettings settings)
+    : input_(input), physics_(physics), settings_(settings), random_(settings.seed ^ 0xB07B07B07ull) {}
+
+std::string AutoplayBot::Format(const AutoplayResult& r) {
+    char line[200];
+    std::snprintf(line, sizeof line, "run=%d area=%d stage=%d points=%llu hearts=%d end=%s seconds=%.2f", r.run, r.area,
+                  r.stage, static_cast<unsigned long long>(r.points), r.hearts, r.cleared ? "cleared" : "lost", r.seconds);
+    return line;
+}
+
+void AutoplayBot::Press() {
+    input_.InjectPress(kTapPoint);
+    holding_ = true;
+    holdTime_ = 0;
+}
+
+void AutoplayBot::Release() {
+    if (!holding_) return;
+    input_.InjectRelease(kTapPoint);
+    holding_ = false;
+}
+
+void AutoplayBot::FrameEnd(eng::World& world) {
+    if (groundMask_ == 0) {
+        for (const char* layer : {"Ground", "BlockLayer", "TamaYukaLayer"}) {
+            const int n = world.Layers().Find(layer);
+            if (n >= 0) groundMask_ |= 1u << n;
+        }
+    }
+    const std::string& scene = world.Scenes().ActiveSceneName();
+    const double now = world.GetTime().UnscaledTime();
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneTime_ = now;
+        nextTap_ = now + 1.0;
+        Release();
+    }
+    if (RunGameManagerScript* run = RunGameManagerScript::Instance()) {
+        PlayRun(world, *run);
+        return;
+    }
+    TapThrough(world);
+}
+
+void AutoplayBot::TapThrough(eng::World& world) {
+    // Title and result screens go on at a touch; tap once a second until the screen changes.
+    const double now = world.GetTime().UnscaledTime();
+    if (holding_) {
+        Release();
+        return;
+    }
+    if (now >= nextTap_) {
+        Press();
+        nextTap_ = now + 1.0;
+    }
+}
+
+void AutoplayBot::PlayRun(eng::World& world, RunGameManagerScript& run) {
+    const EN_GAME_STATUS status = run.Status();
+    if (run.Id() != runId_) {
+        runId_ = run.Id();
+        runStarted_ = runReported_ = false;
+    }
+    if (!runStarted_ && Running(status)) {
+        runStarted_ = true;
+        runStartTime_ = world.GetTime().TimeSinceStart();
+    }
+    if (status <= EN_GAME_STATUS::PAUSE) {
+        lastHp_ = run.CurrentHp();
+        lastStage_ = run.AreaNaiStageNo;
+    }
+    if (runStarted_ && !runReported_ && status >= EN_GAME_STATUS::GAMEOVER) {
+        runReported_ = true;
+        Release();
+        const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
+        const bool cleared = pdata && pdata->AreaClearFlg;
+        // An area clear has moved StageNo on past the area's last stage.
+        last_ = {.run = ++finished_,
+                 .area = (run.StageNo - (cleared ? 1 : 0)) / 3 + 1,
+                 .stage = lastStage_ + 1,
+                 .points = run.NowPoints(),
+                 .hearts = lastHp_,
+                 .cleared = cleared,
+                 .seconds = world.GetTime().TimeSinceStart() - runStartTime_};
+        if (settings_.report) *settings_.report << Format(last_) << std::endl;
+        eng::Trace::Event("autoplay", "run", last_.run, "end", last_.cleared ? "cleared" : "lost");
+        if (settings_.runs > 0 && finished_ >= settings_.runs) world.RequestQuit();
+        return;
+    }
+    if (status == EN_GAME_STATUS::PAUSE) {
+        // Paused (a lost window focus, say): a tap on the pause dialog resumes.
+        TapThrough(world);
+        return;
+    }
+    Jumper* player = run.CurrentPlayableCharacters();
+    if (!player || !Running(status) || player->Die_Flg) {
+        Release();
+        return;
+    }
+    const eng::Vec3 pos = player->GetNode().Position();
+    const eng::Rigidbody* body = player->Player_rigidbody.Get();
+    const float vy = body ? body->Velocity().y : 0.0f;
+    const LevelManager* level = LevelManager::Instance();
+    const float speed = level ? level->Speed() : 10.0f;
+
+    if (holding_) {
+        holdTime_ += kStep;
+        // A full jump: hold until she stops rising; a short tap lets go at once.
+        if ((shortTap_ && holdTime_ >= 2 * kStep) || (holdTime_ > 3 * kStep && vy <= 0.5f) || holdTime_ > 0.8f) Release();
+        return;
+    }
+    bool want = false;
+    if (player->Grounded()) want = JumpNeeded(pos.y, speed);
+    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f) want = FallEndsInPit(pos.y, vy, speed);
+
+    if (!want) {
+        hesitate_ = -1;
+        return;
+    }
+    if (hesitate_ < 0 && random_.Chance(settings_.hesitateChance)) hesitate_ = random_.Range(0.12f, 0.3f);
+    if (hesitate_ > 0) {
+        hesitate_ -= kStep;
+        if (hesitate_ > 0) return;
+    }
+    hesitate_ = -1;
+    shortTap_ = random_.Chance(settings_.shortTapChance);
+    Press();
+}
+
+float AutoplayBot::GroundAt(float x) const {
+    const auto hit = physics_.Raycast({x, 5.5f}, {0, -1}, 11.0f, groundMask_, false);
+    return hit ? hit->point.y : kPit;
+}
+
+bool AutoplayBot::JumpNeeded(float footY, float speed) const {
+    // What lies under her path in the next moment: a pit or a wall means jump now.
+    const float reach = 0.45f + speed * 0.09f;
+    for (float dx = 0.35f; dx <= reach; dx += 0.15f) {
+        const float g = GroundAt(kHomeX + dx);
+        if (g <= footY - 4.0f) return true;   // a pit (or a drop too deep to see the bottom)
+        if (g > footY + 0.35f) return true;   // a step up or a wall
+    }
+    return false;
+}
+
+bool AutoplayBot::FallEndsInPit(float y, float vy, float speed) const {
+    // Follow her fall; where the ground meets it is where she lands.
+    float t = 0;
+    while (t < 1.5f) {
+        t += 0.02f;
+        const float fy = y + vy * t - 0.5f * kGravity * t * t;
+        if (fy < -6.0f) return true;
+        const float g = GroundAt(kHomeX + speed * t);
+        if (g > kPit && fy <= g + 0.05f) return false;  // lands on ground
+    }
+    return true;
+}
+
+}  // namespace kz

@@ -1,0 +1,87 @@
+#pragma once
+// The autoplay bot (--autoplay): plays the game like a decent player. On the run screen it watches
+// the ground ahead of the girl and jumps gaps and steps (holding for a full jump, jumping again in
+// the air when a fall would end in a pit); by a seeded chance it hesitates or lets go too early,
+// so it misses sometimes and long unattended sessions go through every path — falls, restarts,
+// stage changes, clears and game overs. On the other screens it taps to go on. It reports one line
+// per finished run and asks the program to quit after the number of runs it was given.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+#include "engine/time/Random.h"
+
+namespace eng {
+class InputSystem;
+class PhysicsWorld;
+class World;
+}  // namespace eng
+
+namespace kz {
+
+class RunGameManagerScript;
+
+struct AutoplaySettings {
+    int runs = 0;              // stop after this many runs; 0: play on
+    uint64_t seed = 0;
+    float hesitateChance = 0.06f;  // a needed jump comes late
+    float shortTapChance = 0.04f;  // a jump is let go at once
+    std::ostream* report = nullptr;
+};
+
+/// One finished run, as the bot saw it.
+struct AutoplayResult {
+    int run = 0;
+    int area = 0;        // 1-based
+    int stage = 0;       // stage reached inside the area, 1-based
+    uint64_t points = 0;
+    int hearts = 0;      // hearts left when it ended
+    bool cleared = false;
+    double seconds = 0;  // simulated seconds from the start of the run
+};
+
+class AutoplayBot : public eng::System {
+public:
+    AutoplayBot(eng::InputSystem& input, eng::PhysicsWorld& physics, AutoplaySettings settings);
+
+    void FrameEnd(eng::World& world) override;
+
+    int FinishedRuns() const { return finished_; }
+    const AutoplayResult& LastResult() const { return last_; }
+    static std::string Format(const AutoplayResult& r);
+
+private:
+    void PlayRun(eng::World& world, RunGameManagerScript& run);
+    void TapThrough(eng::World& world);
+    void Press();
+    void Release();
+    /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
+    float GroundAt(float x) const;
+    bool JumpNeeded(float footY, float speed) const;
+    bool FallEndsInPit(float y, float vy, float speed) const;
+
+    eng::InputSystem& input_;
+    eng::PhysicsWorld& physics_;
+    AutoplaySettings settings_;
+    eng::Random random_;
+    uint32_t groundMask_ = 0;
+    eng::ObjectId runId_{};
+    bool runStarted_ = false;
+    bool runReported_ = false;
+    double runStartTime_ = 0;
+    int lastHp_ = 0, lastStage_ = 0;
+    int finished_ = 0;
+    AutoplayResult last_;
+    bool holding_ = false;
+    float holdTime_ = 0;
+    bool shortTap_ = false;
+    float hesitate_ = -1;  // >= 0: counting down before a late jump
+    std::string scene_;
+    double sceneTime_ = 0;
+    double nextTap_ = 0;
+};
+
+}  // namespace kz

@@ -1,0 +1,82 @@
+#include "screens/PlaceholderScreenScript.h"
+
+#include <cstdio>
+
+#include "audio/SoundManager.h"
+#include "common/EN_BGM_KIND.h"
+#include "common/EN_GAMEN_ST.h"
+#include "data/PlayerDataManagerScript.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/platform/Trace.h"
+#include "engine/ui/Label.h"
+#include "run/GameManagerScript.h"
+#include "screens/FadeCanvasScript.h"
+
+namespace kz {
+
+namespace {
+std::string Grouped(uint64_t v) {
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+}  // namespace
+
+void PlaceholderScreenScript::Start() {
+    if (GameManagerScript* gm = GameManagerScript::Instance()) {
+        gm->GamenStatus = static_cast<EN_GAMEN_ST>(GamenStatus);
+        gm->SetBackButtonApplicationQuit();
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->NowPlayBGM = EN_BGM_KIND::BGM_MAIN;
+        sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
+    }
+    const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
+    if (InfoLabel && pdata) {
+        std::string text;
+        if (ShowResult) {
+            text = std::string(pdata->AreaClearFlg ? "<color=#ffd43b>エリアクリア！</color>\n" : "ゲームオーバー\n") +
+                   "今回のポイント <b>" + Grouped(pdata->KonkaiPoint) + "</b>\nステージ " +
+                   std::to_string(pdata->KonkaiClearStageNo + 1) + "\n\nタッチで次のランへ";
+        } else {
+            text = "最高ポイント <b>" + Grouped(static_cast<uint64_t>(std::max<int64_t>(pdata->GameData.MaxPoint, 0))) +
+                   "</b>\nクリアしたステージ " + std::to_string(pdata->GameData.StageClearNo) + " / 96\n\nタッチでスタート";
+        }
+        InfoLabel->SetText(std::move(text));
+    }
+    if (FadeSc) {
+        FadeSc->GetNode().SetActive(true);
+        FadeSc->FadeOut([self = eng::Handle<PlaceholderScreenScript>(this)](int) {
+            if (!self) return;
+            self->ButtonLock = false;
+            if (self->FadeSc) self->FadeSc->GetNode().SetActive(false);
+        });
+    } else {
+        ButtonLock = false;
+    }
+}
+
+void PlaceholderScreenScript::TapEvent() {
+    if (ButtonLock) return;
+    ButtonLock = true;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE(EN_SE_SYSTEM::SE_PIKO_OK);
+    async_ = GetWorld().Scenes().LoadSceneAsync(NextScene);
+    async_->SetAllowSceneActivation(false);
+    auto allow = [self = eng::Handle<PlaceholderScreenScript>(this)](int) {
+        if (!self || !self->async_) return;
+        eng::Trace::Event("scene", "to", self->NextScene);
+        self->async_->SetAllowSceneActivation(true);
+    };
+    if (!FadeSc) {
+        allow(1);
+        return;
+    }
+    FadeSc->GetNode().SetActive(true);
+    FadeSc->FadeBlack(allow);
+}
+
+}  // namespace kz

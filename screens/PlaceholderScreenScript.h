@@ -1,0 +1,48 @@
+#pragma once
+// A plain stand-in for the title and result screens until they are built: it uncovers the
+// screen, shows the last run's points and stage on its label, and on a touch fades to black and
+// starts the next screen (a new run).
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+
+namespace eng {
+class Label;
+}
+
+namespace kz {
+
+class FadeCanvasScript;
+
+class PlaceholderScreenScript : public eng::Component {
+public:
+    std::string NextScene = "MainScene";
+    int GamenStatus = 1;  // EN_GAMEN_ST of this screen
+    bool ShowResult = false;
+    eng::Handle<eng::Label> InfoLabel;
+    eng::Handle<FadeCanvasScript> FadeSc;
+    bool ButtonLock = true;
+
+    template <class V>
+    void Fields(V& v) {
+        v("NextScene", NextScene);
+        v("GamenStatus", GamenStatus);
+        v("ShowResult", ShowResult);
+        v("InfoLabel", InfoLabel);
+        v("FadeSc", FadeSc);
+    }
+    template <class O>
+    void Operations(O& o) {
+        o("TapEvent", &PlaceholderScreenScript::TapEvent);
+    }
+
+    void TapEvent();
+    void Start() override;
+
+private:
+    std::shared_ptr<eng::SceneLoad> async_;
+};
+
+}  // namespace kz

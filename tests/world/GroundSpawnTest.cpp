@@ -1,0 +1,179 @@
+// Laying the ground: single spawns, the chain of segments and when it starts again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ContentError.h"
+#include "tests/world/GroundTestWorld.h"
+
+namespace ground_test {
+namespace {
+
+using kz::EN_GAME_STATUS;
+
+class Laying : public GroundWorld {
+protected:
+    void SetUp() override {
+        GroundWorld::SetUp();
+        spawner->MinimumGap = spawner->MaximumGap = {4, 2, 0};
+        spawner->MinimumYClamp = 0;
+        spawner->MaximumYClamp = 0.5f;
+    }
+    static float Left(const eng::Node& n) { return n.Position().x - n.GetComponent<kz::PoolableObject>()->Size.x * 0.5f; }
+    static float Right(const eng::Node& n) { return n.Position().x + n.GetComponent<kz::PoolableObject>()->Size.x * 0.5f; }
+    std::vector<eng::Node*> OnScreen() {
+        std::vector<eng::Node*> out;
+        for (const auto& h : pooler->_pooledGameObjects)
+            if (h->ActiveSelf()) out.push_back(h.Get());
+        std::sort(out.begin(), out.end(), [](eng::Node* a, eng::Node* b) { return a->Position().x < b->Position().x; });
+        return out;
+    }
+    /// What the recycling does: segments wholly left of the screen are switched off.
+    void Recycle() {
+        for (eng::Node* n : OnScreen())
+            if (Right(*n) < -15) n->GetComponent<kz::PoolableObject>()->Destroy();
+    }
+    eng::Node* Last() { return spawner->_lastSpawnedTransform.Get(); }
+};
+
+TEST_F(Laying, SegmentsFollowEdgeToEdgeWithHalfTheGapAndTheClampedHeight) {
+    Area({{"GroundA", "GroundB", "GroundC"}});
+    Status(EN_GAME_STATUS::RUN);
+    Frames(1);
+    // A chain starts at the spawner + MinimumGap, with the first copy of the first template.
+    ASSERT_EQ(Last(), &Copy(0));
+    EXPECT_FLOAT_EQ(Copy(0).Position().x, 16);
+    EXPECT_FLOAT_EQ(Copy(0).Position().y, -1);
+    int laid = 1;
+    for (int frame = 0; frame < 900; ++frame) {
+        eng::Node* before = Last();
+        Frames(1);
+        Recycle();
+        if (Last() != before) {
+            ++laid;
+            // The new one's left edge is at the spawner, 2 after the previous one's right edge,
+            // and half a unit above the spawner.
+            EXPECT_NEAR(Left(*Last()) - Right(*before), 2, 1e-3) << "segment " << laid;
+            EXPECT_NEAR(Last()->Position().y, -2.5, 1e-4);
+            EXPECT_GE(Left(*Last()), 12);
+            EXPECT_LT(Left(*Last()), 12 + 2 + 0.5 + 1e-3);
+        }
+        // Laid once, the joints stay as they are while everything scrolls.
+        const std::vector<eng::Node*> on = OnScreen();
+        for (size_t i = 1; i < on.size(); ++i) ASSERT_NEAR(Left(*on[i]) - Right(*on[i - 1]), 2, 1e-3) << "frame " << frame;
+    }
+    EXPECT_GT(laid, 30);  // every copy was laid several times
+}
+
+TEST_F(Laying, APauseHoldsTheChainOtherStatusesAndStageChangesStartItAgain) {
+    Area({{"GroundA", "GroundB", "GroundC"}});
+    Status(EN_GAME_STATUS::RUN);
+    Frames(60);
+    eng::Node* last = Last();
+    ASSERT_NE(last, nullptr);
+    const eng::Vec3 at = last->Position();
+
+    Status(EN_GAME_STATUS::PAUSE);
+    Frames(30);
+    EXPECT_EQ(Last(), last);
+    EXPECT_FLOAT_EQ(last->Position().x, at.x);  // nothing moves
+
+    // Still moving, no longer laying: the chain is forgotten and starts again at the spawner.
+    Status(EN_GAME_STATUS::STAGE_CHANGE_INIT);
+    Frames(1);
+    EXPECT_EQ(Last(), nullptr);
+    Status(EN_GAME_STATUS::RUN);
+    Frames(1);
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_FLOAT_EQ(Last()->Position().x, 16);
+    EXPECT_FLOAT_EQ(Last()->Position().y, -1);
+
+    // A stage change switches every copy off; the next chain begins with the first copy again.
+    pooler->AllPoolObject_NotActive();
+    EXPECT_EQ(Last(), nullptr);
+    Frames(1);
+    EXPECT_EQ(Last(), &Copy(0));
+    EXPECT_FLOAT_EQ(Copy(0).Position().x, 16);
+}
+
+TEST_F(Laying, WithNoFreeSegmentTheChainBreaksAndStartsAgainOnceOneIsFree) {
+    Area({{"GroundA"}});
+    Status(EN_GAME_STATUS::RUN);
+    CaptureLog();
+    for (int i = 0; i < 600 && Logged(kNoCopyAtAll) == 0; ++i) Frames(1);  // never recycled
+    ASSERT_GT(Logged(kNoCopyAtAll), 0);
+    EXPECT_EQ(Last(), nullptr);
+    EXPECT_GE(spawner->_nextSpawnDistance, 4);  // a random gap, here always 4
+    EXPECT_LE(spawner->_nextSpawnDistance, 4);
+    Copy(1).GetComponent<kz::PoolableObject>()->Destroy();
+    Frames(1);
+    EXPECT_EQ(Last(), &Copy(1));
+    EXPECT_FLOAT_EQ(Copy(1).Position().x, 16);
+}
+
+TEST_F(Laying, SpawnIsGatedByStatusDelayAndSwitch) {
+    Area({{"GroundA", "GroundB"}});
+    spawner->SetEnabled(false);  // calls by hand only
+    const eng::Vec3 at{1, 2, 0};
+    Status(EN_GAME_STATUS::BEFORE_RUN);
+    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+    spawner->OnlySpawnWhileGameInProgress = false;
+    eng::Node* copy = spawner->Spawn(at, false, true);
+    ASSERT_EQ(copy, &Copy(0));
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_FLOAT_EQ(copy->Position().x, 1);
+
+    spawner->InitialDelay = 0.5f;
+    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+    Frames(40);
+    EXPECT_NE(spawner->Spawn(at, false, true), nullptr);
+    spawner->Spawning = false;
+    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+}
+
+TEST_F(Laying, SpawnScalesAndTurnsWithinTheRangesAndReactivatesOnRequest) {
+    Area({{"GroundB"}});
+    spawner->SetEnabled(false);
+    Status(EN_GAME_STATUS::RUN);
+    spawner->MinimumSize = {0.5f, 1, 1};
+    spawner->MaximumSize = {2, 3, 1};
+    spawner->PreserveRatio = true;
+    spawner->MinimumRotation = {0, 0, 10};
+    spawner->MaximumRotation = {0, 0, 30};
+    eng::Node* a = spawner->Spawn({}, false, true);
+    ASSERT_NE(a, nullptr);
+    const eng::Vec3 s = a->LocalScale();
+    EXPECT_FLOAT_EQ(s.y, s.x);
+    EXPECT_FLOAT_EQ(s.z, s.x);
+    EXPECT_GE(s.x, 0.5f);
+    EXPECT_LE(s.x, 2);
+    EXPECT_GE(a->ZDegrees(), 10 - 1e-3f);
+    EXPECT_LE(a->ZDegrees(), 30 + 1e-3f);
+    EXPECT_FALSE(a->Find("Sign")->ActiveSelf());  // not asked to trigger the activation
+
+    spawner->PreserveRatio = false;
+    eng::Node* b = spawner->Spawn({}, true, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_GE(b->LocalScale().y, 1);
+    EXPECT_LE(b->LocalScale().y, 3);
+    EXPECT_FLOAT_EQ(b->LocalScale().z, 1);
+    EXPECT_TRUE(b->Find("Sign")->ActiveSelf());
+}
+
+TEST_F(Laying, ASegmentWithoutThePooledObjectPartIsAContentError) {
+    Area({{"NoPool"}});
+    Status(EN_GAME_STATUS::RUN);
+    try {
+        Frames(1);
+        FAIL() << "expected a content error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("GroundSpawner is trying to spawn objects that don't have a PoolableObject component."),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(e.File().find("NoPool.json"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace ground_test

@@ -1,0 +1,649 @@
+#!/usr/bin/env python3
+"""Writes the 32 area templates, their ground segments and the stage pictures from the design
+table in design.json (same folder):
+
+    content/AreaData/Area1Obj.json ... Area32Obj.json   stage controller, 6 waves, 3 image holders
+    content/Ground/<Family>/<Name>.json                  one ground segment per pattern
+    content/art/stage/<family>/<variant>/*.svg           back, deco and the 8 ground sprites
+
+Run from anywhere: python3 tools/areas/make_areas.py [--check]
+With --check nothing is written: the output is made in a temporary folder and compared with the
+checked-in files; the exit code says whether they are up to date. Both modes first run the
+design checks (gaps, steps, floors, spots, sizes, names) and stop with a message on the first
+broken rule. content/README.md explains the table and the numbers behind the checks.
+"""
+
+import json
+import math
+import re
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import playcheck  # noqa: E402  (same folder)
+import stage_art  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+DESIGN = Path(__file__).resolve().parent / "design.json"
+GENERATOR = "tools/areas/make_areas.py"
+
+# --- the girl's jump, as the run plays it ---------------------------------------------------
+
+GRAVITY = 9.81 * 4.5      # world gravity (0, -9.81) times her gravity scale in play
+JUMP_SPEED = 16.0         # impulse 16 on mass 1
+RELEASE_BRAKE = 200.0     # upward speed removed per second once the finger is up
+BODY_HEIGHT = 1.5         # pivot at her feet
+SLOWEST, FASTEST = 10.0, 50.0
+
+FULL_HEIGHT = JUMP_SPEED ** 2 / (2 * GRAVITY)
+FULL_AIRTIME = 2 * JUMP_SPEED / GRAVITY
+TAP_HEIGHT = JUMP_SPEED ** 2 / (2 * (GRAVITY + RELEASE_BRAKE))
+TAP_AIRTIME = JUMP_SPEED / (GRAVITY + RELEASE_BRAKE) + math.sqrt(2 * TAP_HEIGHT / GRAVITY)
+
+
+def landing_distance(dh, speed):
+    """How far a full jump from flat ground carries her until she comes down to height dh."""
+    disc = JUMP_SPEED ** 2 - 2 * GRAVITY * dh
+    if disc < 0:
+        return None
+    return speed * (JUMP_SPEED + math.sqrt(disc)) / GRAVITY
+
+
+# --- ground rules (content/README.md, "Ground numbers") ---------------------------------------
+
+MIN_WIDTH, MAX_WIDTH = 8, 20
+MAX_GAP, MIN_GAP = 4.0, 1.0
+MAX_STEP_UP = 1.5
+MIN_END_PIECE = 2.0
+TAKEOFF_WINDOW = 1.5      # units of ground from which a full jump at the slowest speed still lands
+HEAD_ROOM = 2.0           # floor underside above the ground below: she runs, and taps, under it
+FLOOR_THICKNESS = 0.5
+DOUBLE_JUMP_FLOOR = 4.5   # highest floor top above the ground below (a full jump and an air jump)
+SPOT_RADIUS = 0.35
+SPOT_ABOVE = 0.6          # a spot's centre above the surface it is laid along
+SPOT_REACH = 4.5          # a full jump (2.9), her body (1.3) and a spot's radius, over where she jumps
+MAX_SPRITES = 40
+BOTTOM = -3.5             # solids and their fill reach this far below the main surface
+SPAWNER_GAP = 0.75        # the spawner's half random gap, at most
+CHECK_SPEEDS = (10, 20, 30, 40, 50)
+AREA_PIXEL_BUDGET = 25 * 1000 * 1000   # bytes of RGBA at 64 px per unit, all pictures of one area
+
+Z_COIN, Z_ITEM, Z_DECO = 7, 6, 8   # local depths: coins at 15, items at 14, decorations at 16
+FALL_BODY = {"gravityScale": 2, "mass": 2, "fixedRotation": True}
+
+KINDS = ["left", "right", "center", "naibu", "object", "airleft", "airright", "aircenter"]
+LEFT, RIGHT, CENTER, NAIBU, OBJECT, AIR_LEFT, AIR_RIGHT, AIR_CENTER = range(8)
+NAME_RE = re.compile(r"^[A-Za-z][A-Za-z0-9]*$")
+
+
+class DesignError(Exception):
+    pass
+
+
+def num(v):
+    """A number as the JSON should show it: integers plain, others to 3 decimals."""
+    r = round(float(v), 3)
+    return int(r) if r == int(r) else r
+
+
+# --- segments ---------------------------------------------------------------------------------
+
+
+class Segment:
+    def __init__(self, name, spec):
+        self.name = name
+        self.family = spec["family"]
+        self.tier = spec["tier"]
+        self.pieces = []   # static ground: dicts x0, x1, h
+        self.falls = []    # falling floors: dicts x0, x1, top, air (True when floating)
+        self.floors = []   # floating floors (static or falling), in table order
+        self.parse_ground(spec["ground"])
+        self.parse_air(spec.get("air", ""))
+        self.on1 = spec.get("o1", 0.6)
+        self.on2 = spec.get("o2", 0.6)
+        self.spots1 = self.parse_spots(spec.get("c1", ""), 1)
+        self.spots2 = self.parse_spots(spec.get("c2", ""), 2)
+
+    def fail(self, what):
+        raise DesignError(f"pattern {self.name}: {what}")
+
+    def parse_ground(self, text):
+        x, h = 0.0, 0.0
+        for tok in text.split():
+            try:
+                if tok[0] in "gfud":
+                    v = float(tok[1:])
+                else:
+                    v = float(tok)
+            except ValueError:
+                self.fail(f"ground token '{tok}' is not N, gN, fN, uH or dH")
+            if v < 0:
+                self.fail(f"ground token '{tok}' is negative")
+            if tok[0] == "g":
+                x += v
+            elif tok[0] == "f":
+                self.falls.append({"x0": x, "x1": x + v, "top": h, "air": False})
+                x += v
+            elif tok[0] == "u":
+                h += v
+            elif tok[0] == "d":
+                h -= v
+            else:
+                self.pieces.append({"x0": x, "x1": x + v, "h": h})
+                x += v
+        self.width = x
+
+    def parse_air(self, text):
+        for part in filter(None, (p.strip() for p in text.split(";"))):
+            f = part.split()
+            if len(f) not in (3, 4) or (len(f) == 4 and f[3] != "fall"):
+                self.fail(f"floating floor '{part}' is not 'x len top [fall]'")
+            x0, length, top = (float(v) for v in f[:3])
+            floor = {"x0": x0, "x1": x0 + length, "top": top, "fall": len(f) == 4}
+            self.floors.append(floor)
+            if floor["fall"]:
+                self.falls.append({"x0": x0, "x1": x0 + length, "top": top, "air": True})
+
+    def ground_at(self, x):
+        for p in self.pieces:
+            if p["x0"] - 1e-6 <= x <= p["x1"] + 1e-6:
+                return p["h"]
+        return None
+
+    def support_at(self, x):
+        """The surface a spot at x is laid along: static ground, else the nearest piece's height."""
+        h = self.ground_at(x)
+        if h is not None:
+            return h
+        best = min(self.pieces, key=lambda p: min(abs(p["x0"] - x), abs(p["x1"] - x)))
+        return best["h"]
+
+    def parse_spots(self, text, group):
+        spots = []
+        for part in filter(None, (p.strip() for p in text.split(";"))):
+            f = part.split()
+            kind = 1 if group == 1 else 2
+            if f and f[-1].startswith("k"):
+                kind = int(f.pop()[1:])
+            if kind not in range(0, 6):
+                self.fail(f"spot kind in '{part}' is not 0..5")
+            try:
+                args = [float(v) for v in f[1:]]
+            except ValueError:
+                self.fail(f"spot '{part}' has a non-number")
+            cmd = f[0] if f else ""
+            if cmd == "r" and len(args) == 2:
+                x0, x1 = args
+                n = int(round(x1 - x0)) + 1
+                for i in range(n):
+                    x = x0 + (x1 - x0) * i / max(1, n - 1)
+                    h = self.ground_at(x)
+                    if h is None:
+                        self.fail(f"run spot at x {x} lies over a gap")
+                    spots.append((x, h + SPOT_ABOVE, kind))
+            elif cmd == "a" and len(args) in (2, 3):
+                x0, x1 = args[:2]
+                peak = args[2] if len(args) == 3 else 1.6
+                y0, y1 = self.support_at(x0) + SPOT_ABOVE, self.support_at(x1) + SPOT_ABOVE
+                n = int(round(x1 - x0)) + 1
+                for i in range(n):
+                    u = i / max(1, n - 1)
+                    spots.append((x0 + (x1 - x0) * u, y0 + (y1 - y0) * u + peak * 4 * u * (1 - u), kind))
+            elif cmd == "f" and len(args) == 1:
+                k = int(args[0])
+                if not 0 <= k < len(self.floors):
+                    self.fail(f"spot '{part}' names floating floor {k}, which does not exist")
+                fl = self.floors[k]
+                n = int(math.floor(fl["x1"] - fl["x0"] - 1.0)) + 1
+                for i in range(n):
+                    x = fl["x0"] + 0.5 + (fl["x1"] - fl["x0"] - 1.0) * i / max(1, n - 1)
+                    spots.append((x, fl["top"] + SPOT_ABOVE, kind))
+            elif cmd == "p" and len(args) == 2:
+                spots.append((args[0], args[1], kind))
+            else:
+                self.fail(f"spot '{part}' is not 'r x0 x1', 'a x0 x1 [peak]', 'f i' or 'p x y'")
+        return spots
+
+    # -- the solid boxes, in segment coordinates (x from the left end)
+    def solids(self):
+        boxes = [(p["x0"], BOTTOM, p["x1"], p["h"]) for p in self.pieces]
+        boxes += [(f["x0"], f["top"] - FLOOR_THICKNESS, f["x1"], f["top"]) for f in self.floors]
+        boxes += [(f["x0"], f["top"] - FLOOR_THICKNESS, f["x1"], f["top"]) for f in self.falls if not f["air"]]
+        return boxes
+
+    def check(self):
+        if not NAME_RE.match(self.name) or not NAME_RE.match(self.family):
+            self.fail("names are letters and digits only (no '-': copies are matched by the part before it)")
+        if not MIN_WIDTH <= self.width <= MAX_WIDTH:
+            self.fail(f"width {self.width} is outside {MIN_WIDTH}..{MAX_WIDTH}")
+        ps = self.pieces
+        if not ps or ps[0]["x0"] != 0 or ps[-1]["x1"] != self.width:
+            self.fail("static ground must start and end the segment (its solids span [-W/2, W/2])")
+        for end in (ps[0], ps[-1]):
+            if end["h"] != 0 or end["x1"] - end["x0"] < MIN_END_PIECE:
+                self.fail(f"first and last pieces are at height 0 and at least {MIN_END_PIECE} long")
+        for p in ps:
+            if p["x1"] - p["x0"] < 2:
+                self.fail(f"piece at x {p['x0']} is shorter than 2")
+        for a, b in zip(ps, ps[1:]):
+            gap = b["x0"] - a["x1"]
+            dh = b["h"] - a["h"]
+            if gap > MAX_GAP + 1e-9:
+                self.fail(f"gap of {gap} after x {a['x1']} (falling floors do not count) is over {MAX_GAP}")
+            if 0 < gap < MIN_GAP:
+                self.fail(f"gap of {gap} after x {a['x1']} is under {MIN_GAP}: she would snag on it")
+            if dh > MAX_STEP_UP + 1e-9:
+                self.fail(f"step up of {dh} at x {b['x0']} is over {MAX_STEP_UP}")
+            if gap > 0:
+                reach = landing_distance(dh, SLOWEST)
+                if reach is None or reach - gap < TAKEOFF_WINDOW:
+                    self.fail(f"gap of {gap} with a step of {dh} at x {a['x1']}: a full jump at speed "
+                              f"{SLOWEST} leaves less than {TAKEOFF_WINDOW} of takeoff room")
+        for f in self.falls:
+            if not f["air"] and self.ground_at((f["x0"] + f["x1"]) / 2) is not None:
+                self.fail(f"falling floor at x {f['x0']} lies on static ground")
+        for i, fl in enumerate(self.floors):
+            if fl["x0"] < 0 or fl["x1"] > self.width or fl["x1"] - fl["x0"] < 3:
+                self.fail(f"floating floor {i} must lie inside the segment and be at least 3 long")
+            below = []
+            x = fl["x0"] - 0.5
+            while x <= fl["x1"] + 0.5 + 1e-9:
+                h = self.ground_at(x)
+                if h is None:
+                    self.fail(f"floating floor {i} hangs over a gap: a jump from below would hit it")
+                below.append(h)
+                x += 0.25
+            clearance = fl["top"] - FLOOR_THICKNESS - max(below)
+            if clearance < HEAD_ROOM:
+                self.fail(f"floating floor {i} leaves {clearance:.2f} of head room (needs {HEAD_ROOM})")
+            if fl["top"] - max(below) > DOUBLE_JUMP_FLOOR:
+                self.fail(f"floating floor {i} at {fl['top']} is out of reach even with an air jump")
+        boxes = self.solids()
+        spots = self.spots1 + self.spots2
+        for (x, y, k) in spots:
+            if not 0 <= x <= self.width:
+                self.fail(f"spot at x {x:.2f} lies outside the segment")
+            for (bx0, by0, bx1, by1) in boxes:
+                dx = max(bx0 - x, 0, x - bx1)
+                dy = max(by0 - y, 0, y - by1)
+                if math.hypot(dx, dy) < SPOT_RADIUS + 0.05:
+                    self.fail(f"spot at ({x:.2f}, {y:.2f}) touches a solid piece")
+            support = max([self.support_at(x)] + [fl["top"] for fl in self.floors
+                                                  if fl["x0"] <= x <= fl["x1"] and fl["top"] < y])
+            if y - support > SPOT_REACH:
+                self.fail(f"spot at ({x:.2f}, {y:.2f}) is out of a jump's reach")
+        for i, a in enumerate(spots):
+            for b in spots[i + 1:]:
+                if math.hypot(a[0] - b[0], a[1] - b[1]) < 2 * SPOT_RADIUS + 0.05:
+                    self.fail(f"spots at ({a[0]:.2f}, {a[1]:.2f}) and ({b[0]:.2f}, {b[1]:.2f}) overlap")
+        if not self.spots1 and not self.spots2:
+            self.fail("a segment carries at least one coin spot")
+        for speed in CHECK_SPEEDS:
+            if not playcheck.playable(self, speed, FLOOR_THICKNESS, BOTTOM):
+                self.fail(f"no fair way across at scroll speed {speed} (tools/areas/playcheck.py)")
+
+
+# --- template JSON ----------------------------------------------------------------------------
+
+
+def sprite_path(family, variant, kind):
+    return f"art/stage/{family}/{variant}/{KINDS[kind]}"
+
+
+class TemplateBuilder:
+    """Turns a Segment into its template node tree (x centred on the segment)."""
+
+    def __init__(self, seg, default_family, default_variant):
+        self.seg = seg
+        self.fam, self.var = default_family, default_variant
+        self.half = seg.width / 2
+        self.sprite_count = 0
+
+    def cx(self, x):
+        return x - self.half
+
+    def tile(self, name, kind, x, y, w, h, order, z=0.0, extra=None):
+        self.sprite_count += 1
+        node = {"name": name, "tag": "GroundSpriteTag", "position": [num(x), num(y)] + ([num(z)] if z else [])}
+        sx, sy = w / 2, h / 1
+        if abs(sx - 1) > 1e-9 or abs(sy - 1) > 1e-9:
+            node["scale"] = [num(sx), num(sy)]
+        comp = {"type": "SpriteRenderer", "sprite": sprite_path(self.fam, self.var, kind), "sortingOrder": order}
+        if extra:
+            comp.update(extra)
+        node["components"] = [comp, {"type": "GroundObjScript", "GroundKind": kind}]
+        return node
+
+    def row(self, prefix, x0, x1, ytop, kinds, left_edge, right_edge, dx=0.0, dy=0.0, extra=None):
+        """A row of 1-unit-high tiles along [x0, x1] with its top at ytop. The tiles share the
+        length evenly (2 units each, give or take a quarter); the ends are edge tiles."""
+        kl, kc, kr = kinds
+        length = x1 - x0
+        n = max(2, int(round(length / 2)))
+        w = length / n
+        y = ytop - 0.5 + dy
+        seam = 0.03   # tiles overlap a little so no hairline shows between them
+        nodes = []
+        for i in range(n):
+            kind = (kl if left_edge else kc) if i == 0 else (kr if right_edge else kc) if i == n - 1 else kc
+            tag = "L" if i == 0 else "R" if i == n - 1 else f"C{i}"
+            nodes.append(self.tile(f"{prefix}{tag}", kind, self.cx(x0 + w * (i + 0.5)) + dx, y, w + seam, 1, 1, extra=extra))
+        return nodes
+
+    def build(self):
+        seg = self.seg
+        children = []
+        sprites = []
+        ps = seg.pieces
+        for i, p in enumerate(ps):
+            length = p["x1"] - p["x0"]
+            children.append({"name": f"Solid{i}", "layer": "Ground",
+                             "position": [num(self.cx((p["x0"] + p["x1"]) / 2)), num((p["h"] + BOTTOM) / 2)],
+                             "components": [{"type": "BoxCollider", "size": [num(length), num(p["h"] - BOTTOM)]}]})
+            prev = ps[i - 1] if i > 0 else None
+            nxt = ps[i + 1] if i + 1 < len(ps) else None
+            wall_left = prev is not None and abs(prev["x1"] - p["x0"]) < 1e-9 and prev["h"] > p["h"]
+            wall_right = nxt is not None and abs(nxt["x0"] - p["x1"]) < 1e-9 and nxt["h"] > p["h"]
+            sprites += self.row(f"G{i}", p["x0"], p["x1"], p["h"], (LEFT, CENTER, RIGHT), not wall_left, not wall_right)
+            # The fill tile is 4 x 2 units: columns about twice as wide as deep keep it unstretched.
+            depth = p["h"] - 1 - BOTTOM
+            cols = max(1, int(round(length / (2 * depth))))
+            for c in range(cols):
+                w = length / cols
+                sprites.append(self.tile(f"G{i}N{c}", NAIBU, self.cx(p["x0"] + w * (c + 0.5)), (p["h"] - 1 + BOTTOM) / 2,
+                                         (w + 0.03) / 2, (depth + 0.03) / 2, 0))
+            decos = int((length - 1) // 6)
+            for d in range(decos):
+                x = p["x0"] + length * (d + 0.5) / decos + (0.6 if d % 2 else -0.4)
+                sprites.append(self.tile(f"G{i}D{d}", OBJECT, self.cx(x), p["h"] + 0.45, 2, 1, 0, z=Z_DECO))
+        for i, fl in enumerate(seg.floors):
+            if fl["fall"]:
+                continue
+            children.append({"name": f"Air{i}", "layer": "Ground",
+                             "position": [num(self.cx((fl["x0"] + fl["x1"]) / 2)), num(fl["top"] - FLOOR_THICKNESS / 2)],
+                             "components": [{"type": "BoxCollider", "size": [num(fl["x1"] - fl["x0"]), FLOOR_THICKNESS]}]})
+            sprites += self.row(f"A{i}", fl["x0"], fl["x1"], fl["top"], (AIR_LEFT, AIR_CENTER, AIR_RIGHT), True, True)
+        children.append({"name": "Sprites", "children": sprites})
+        fall_names = []
+        for i, f in enumerate(seg.falls):
+            name = f"Fall{i}"
+            fall_names.append(name)
+            cx = (f["x0"] + f["x1"]) / 2
+            y = f["top"] - FLOOR_THICKNESS / 2
+            # The floor's sprites sit under its own body so they drop with it.
+            inner = self.row("F", f["x0"], f["x1"], f["top"], (AIR_LEFT, AIR_CENTER, AIR_RIGHT), True, True,
+                             dx=-self.cx(cx), dy=-y, extra={"color": "#ffe2cc"})
+            inner.append({"name": "Crack", "scale": [num((f["x1"] - f["x0"]) / 2), 1],
+                          "components": [{"type": "SpriteRenderer", "sprite": "art/stage/common/crack", "sortingOrder": 2}]})
+            self.sprite_count += 1
+            children.append({"name": name, "layer": "Ground", "position": [num(self.cx(cx)), num(y)],
+                             "components": [dict({"type": "Rigidbody", "bodyType": "Kinematic"}, **FALL_BODY),
+                                            {"type": "BoxCollider", "size": [num(f["x1"] - f["x0"]), FLOOR_THICKNESS]},
+                                            {"type": "YukaFallScript"}],
+                             "children": inner})
+        groups = []
+        for container, prefix, spots in (("Coins", "C", seg.spots1), ("Bonus", "B", seg.spots2)):
+            nodes = []
+            for j, (x, y, kind) in enumerate(spots):
+                z = Z_COIN if kind in (1, 2, 3) else Z_ITEM
+                nodes.append({"name": f"{prefix}{j:02d}", "tag": "ItemTag", "layer": "Item",
+                              "position": [num(self.cx(x)), num(y), z],
+                              "components": [{"type": "CircleCollider", "radius": SPOT_RADIUS, "isTrigger": True},
+                                             {"type": "SetItemObjScript", "ItemKind": kind}]})
+            groups.append([f"{container}/{n['name']}" for n in nodes])
+            if nodes:
+                children.append({"name": container, "children": nodes})
+        if self.sprite_count > MAX_SPRITES:
+            seg.fail(f"{self.sprite_count} sprite nodes (at most {MAX_SPRITES})")
+        return {
+            "name": seg.name, "layer": "Ground",
+            "components": [
+                {"type": "Rigidbody", "bodyType": "Kinematic"},
+                {"type": "PoolableObject"},
+                {"type": "MovingObject", "Speed": 10},
+                {"type": "OutOfBoundsRecycle", "DestroyDistanceBehindBounds": 5},
+                {"type": "GroundPatternScript", "ItemObj": groups[0], "OnRandom": num(seg.on1),
+                 "Item2Obj": groups[1], "OnRandom2": num(seg.on2), "FallYukaObj": fall_names},
+            ],
+            "children": children,
+        }
+
+
+def check_bounds(seg, tree):
+    """The solid colliders of the finished tree span exactly [-W/2, W/2]."""
+    lo, hi = math.inf, -math.inf
+
+    def walk(node, ox, oy):
+        nonlocal lo, hi
+        px, py = node.get("position", [0, 0])[:2]
+        x, y = ox + px, oy + py
+        for c in node.get("components", []):
+            if c["type"] == "BoxCollider" and not c.get("isTrigger", False):
+                lo = min(lo, x - c["size"][0] / 2)
+                hi = max(hi, x + c["size"][0] / 2)
+        for ch in node.get("children", []):
+            walk(ch, x, y)
+
+    walk(tree, 0, 0)
+    if abs(lo + seg.width / 2) > 1e-6 or abs(hi - seg.width / 2) > 1e-6:
+        seg.fail(f"solids span [{lo}, {hi}], not [-{seg.width / 2}, {seg.width / 2}]")
+
+
+# --- JSON text: one short node per line, so a change shows as a plain diff ---------------------
+
+
+def dumps(v):
+    return json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+
+
+def node_text(node, indent):
+    pad = "  " * indent
+    if "children" not in node:
+        return pad + dumps(node)
+    head = {k: v for k, v in node.items() if k != "children"}
+    inner = ",\n".join(node_text(c, indent + 1) for c in node["children"])
+    return pad + dumps(head)[:-1] + ', "children": [\n' + inner + "\n" + pad + "]}"
+
+
+def template_text(tree):
+    return node_text(tree, 0) + "\n"
+
+
+def area_text(area_no, family, grounds, patterns):
+    fam = family["id"]
+    stage_datas, children = [], []
+    for s in range(3):
+        waves = [f"Stage{s + 1}Wave{w + 1}" for w in range(2)]
+        for w, name in enumerate(waves):
+            children.append({"name": name, "components": [
+                {"type": "WaveObjScript", "StageNo": (area_no - 1) * 3 + s, "LocalStageCt": s, "LocalWaveCt": w, "TekiObj": []}]})
+        stage_datas.append({"StageImageSc": f"Stage{s + 1}Image", "WaveObj": waves,
+                            "GroundBase": [f"Ground/{patterns[g].family}/{g}" for g in grounds],
+                            "STekiCtMin": 1, "STekiCtMax": 3, "StageTekiKind": []})
+    for s, var in enumerate(family["variants"]):
+        v = var["id"]
+        children.append({"name": f"Stage{s + 1}Image", "components": [
+            {"type": "StageImageDataScript", "BackMaterial": f"art/stage/{fam}/{v}/back",
+             "DecoMaterial": f"art/stage/{fam}/{v}/deco",
+             "Ground_Sprite": [sprite_path(fam, v, k) for k in range(8)]}]})
+    lines = [
+        "{" + f'"name": "Area{area_no}Obj",',
+        ' "components": [{"type": "StageControllerScript", "StageDatas": [',
+        ",\n".join("   " + dumps(sd) for sd in stage_datas),
+        '  ], "TekiBaseObj": []}],',
+        ' "children": [',
+        ",\n".join("  " + dumps(c) for c in children),
+        " ]}",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+# --- the whole output -------------------------------------------------------------------------
+
+
+def load_design():
+    try:
+        return json.loads(DESIGN.read_text(encoding="utf-8"))
+    except FileNotFoundError:
+        raise DesignError(f"{DESIGN} is missing")
+    except json.JSONDecodeError as e:
+        raise DesignError(f"{DESIGN}: {e}")
+
+
+def build(design):
+    """Every output file: relative path under content/ -> text."""
+    out = {}
+    families = design["families"]
+    first = families[0]
+    patterns = {}
+    for name, spec in design["patterns"].items():
+        try:
+            seg = Segment(name, spec)
+        except KeyError as e:
+            raise DesignError(f"pattern {name}: missing {e}")
+        seg.check()
+        patterns[name] = seg
+    seen_names = {}
+    for name, seg in patterns.items():
+        if name.lower() in seen_names:
+            raise DesignError(f"patterns {name} and {seen_names[name.lower()]} differ only in case")
+        seen_names[name.lower()] = name
+        tree = TemplateBuilder(seg, first["id"], first["variants"][0]["id"]).build()
+        check_bounds(seg, tree)
+        out[f"Ground/{seg.family}/{name}.json"] = template_text(tree)
+
+    area_family = {}
+    for fam in families:
+        if not NAME_RE.match(fam["id"]) or len(fam["variants"]) != 3:
+            raise DesignError(f"family {fam['id']}: a plain name and 3 variants")
+        for a in fam["areas"]:
+            if a in area_family:
+                raise DesignError(f"area {a} belongs to two families")
+            area_family[a] = fam
+    if sorted(area_family) != list(range(1, 33)):
+        raise DesignError("the families must cover areas 1..32 exactly once")
+    used = set()
+    for a in range(1, 33):
+        grounds = design["areas"].get(str(a), "").split()
+        for g in grounds:
+            if g not in patterns:
+                raise DesignError(f"area {a} names pattern {g}, which the table does not define")
+        if len(grounds) < 5 or len(set(grounds)) != len(grounds):
+            raise DesignError(f"area {a}: at least 5 distinct ground patterns (3 copies each are pooled)")
+        g0 = patterns[grounds[0]]
+        if g0.width != 12 or len(g0.pieces) != 1 or g0.floors or g0.falls:
+            raise DesignError(f"area {a}: the first ground pattern must be a plain flat 12-unit run")
+        used.update(grounds)
+        out[f"AreaData/Area{a}Obj.json"] = area_text(a, area_family[a], grounds, patterns)
+    unused = sorted(set(patterns) - used)
+    if unused:
+        raise DesignError(f"patterns no area uses: {', '.join(unused)}")
+
+    art = stage_art.all_pictures(families)
+    for rel, text in art.items():
+        out[rel] = text
+    for rel, text in list(out.items()):
+        if rel.endswith(".json"):
+            for ref in re.findall(r'"(art/[^"]+)"', text):
+                if f"{ref}.svg" not in out:
+                    raise DesignError(f"{rel} refers to {ref}, which is not drawn")
+    for a in range(1, 33):
+        used_bytes = area_pixels(out, f"AreaData/Area{a}Obj.json")
+        if used_bytes > AREA_PIXEL_BUDGET:
+            raise DesignError(f"area {a}: its pictures take {used_bytes / 1e6:.1f} MB of RGBA (at most "
+                              f"{AREA_PIXEL_BUDGET / 1e6:.0f} MB)")
+    return out
+
+
+def area_pixels(out, area_rel):
+    """RGBA bytes of every picture an area template loads, directly or through its grounds."""
+    text = out[area_rel]
+    refs = set(re.findall(r'"(art/[^"]+)"', text))
+    for g in set(re.findall(r'"(Ground/[^"]+)"', text)):
+        refs.update(re.findall(r'"(art/[^"]+)"', out[g + ".json"]))
+    total = 0
+    for r in refs:
+        m = re.search(r'width="([0-9.]+)" height="([0-9.]+)"', out[r + ".svg"])
+        total += int(float(m.group(1))) * int(float(m.group(2))) * 4
+    return total
+
+
+def owned_patterns(design):
+    """Where this tool's files live: only these are compared and cleaned, never other files
+    (content/Ground/ also holds hand-made templates such as the start ground)."""
+    groups = sorted({spec["family"] for spec in design["patterns"].values()})
+    fams = sorted(f["id"] for f in design["families"])
+    return [re.compile(r"AreaData/Area\d+Obj\.json"),
+            re.compile(r"Ground/(%s)/[A-Za-z0-9]+\.json" % "|".join(map(re.escape, groups))),
+            re.compile(r"art/stage/(common|%s)/[^/]+(/[^/]+)?\.svg" % "|".join(map(re.escape, fams)))]
+
+
+def existing_files(design):
+    pats = owned_patterns(design)
+    found = set()
+    for top in ("AreaData", "Ground", "art/stage"):
+        d = CONTENT / top
+        if d.exists():
+            for p in d.rglob("*"):
+                rel = p.relative_to(CONTENT).as_posix()
+                if p.is_file() and any(r.fullmatch(rel) for r in pats):
+                    found.add(rel)
+    return found
+
+
+def write_tree(base, files):
+    for rel, text in files.items():
+        p = base / rel
+        p.parent.mkdir(parents=True, exist_ok=True)
+        p.write_text(text, encoding="utf-8")
+
+
+def main(argv):
+    args = argv[1:]
+    unknown = [a for a in args if a != "--check"]
+    if unknown:
+        print(f"usage: python3 {GENERATOR} [--check]   (unknown: {' '.join(unknown)})", file=sys.stderr)
+        return 2
+    check = "--check" in args
+    try:
+        design = load_design()
+        files = build(design)
+    except DesignError as e:
+        print(f"design error: {e}", file=sys.stderr)
+        return 1
+    present = existing_files(design)
+    if check:
+        with tempfile.TemporaryDirectory(prefix="areas-") as tmp:
+            write_tree(Path(tmp), files)
+            stale = []
+            for rel in sorted(files):
+                mine = CONTENT / rel
+                if not mine.exists() or mine.read_bytes() != (Path(tmp) / rel).read_bytes():
+                    stale.append(f"content/{rel} is out of date")
+            stale += [f"content/{rel} is not made by the design table" for rel in sorted(present - set(files))]
+        for line in stale[:20]:
+            print(line, file=sys.stderr)
+        if stale:
+            print(f"{len(stale)} file(s) differ: run python3 {GENERATOR}", file=sys.stderr)
+            return 1
+        print(f"{len(files)} files up to date")
+        return 0
+    for rel in sorted(present - set(files)):
+        (CONTENT / rel).unlink()
+        print(f"removed content/{rel}")
+    changed = 0
+    for rel, text in files.items():
+        p = CONTENT / rel
+        if not p.exists() or p.read_text(encoding="utf-8") != text:
+            p.parent.mkdir(parents=True, exist_ok=True)
+            p.write_text(text, encoding="utf-8")
+            changed += 1
+    print(f"{len(files)} files, {changed} written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
