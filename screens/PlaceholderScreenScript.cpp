@@ -1,5 +1,6 @@
 #include "screens/PlaceholderScreenScript.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/SoundManager.h"
@@ -35,7 +36,16 @@ void PlaceholderScreenScript::Start() {
         sound->NowPlayBGM = EN_BGM_KIND::BGM_MAIN;
         sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
     }
-    const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
+    PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
+    if (ShowResult && pdata && pdata->ChallengeNo == -1) {
+        // The stages this run got through count as cleared (stories and rewards come with the
+        // real result screen); saved at once so the progress is never lost.
+        const int reached = std::min(pdata->KonkaiClearStageNo, 96);
+        if (pdata->GameData.StageClearNo < reached) {
+            pdata->GameData.StageClearNo = reached;
+            pdata->SaveData();
+        }
+    }
     if (InfoLabel && pdata) {
         std::string text;
         if (ShowResult) {

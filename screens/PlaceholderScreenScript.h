@@ -1,7 +1,8 @@
 #pragma once
 // A plain stand-in for the title and result screens until they are built: it uncovers the
-// screen, shows the last run's points and stage on its label, and on a touch fades to black and
-// starts the next screen (a new run).
+// screen, shows the last run's points and stage on its label (the result screen also records the
+// stages the run got through as cleared), and on a touch fades to black and starts the next
+// screen (a new run).
 #include <memory>
 #include <string>
 

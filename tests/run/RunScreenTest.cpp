@@ -59,6 +59,7 @@ protected:
         ASSERT_TRUE(UntilStatus(EN_GAME_STATUS::RUN, 300));
         ASSERT_NE(Player(), nullptr);
         ASSERT_TRUE(FramesUntil([&] { return !Run()->FadeSc->GetNode().ActiveSelf(); }, 120));
+        ASSERT_TRUE(UntilStatus(EN_GAME_STATUS::RUN, 10));  // past the first run's story pause
     }
 };
 
@@ -240,10 +241,14 @@ TEST_F(RunScreenTest, TheGaugeEntersTheMidBossSegmentAfterTheRunUp) {
     StartRun();
     RunningWithPlayer();
     Player()->SetMutekiFlg(true);
+    const float ct0 = Run()->AreaGageCt;
+    EXPECT_GT(ct0, 7.0f);  // the 8 s run-up has just begun
     Frames(4 * 60);
     EXPECT_EQ(Run()->AreaGageKind, EN_AREA_GAGE_KIND::STAGE1_1);
-    EXPECT_NEAR(Run()->AreaGageCt, 4.0f, 0.2f);
-    EXPECT_NEAR(Run()->AreaGagePlayerObj->LocalPosition().x, -228 + 75.0f / 8 * 4, 3);
+    const float ct = Run()->AreaGageCt;
+    EXPECT_NEAR(ct, ct0 - 4.0f, 0.05f);
+    // The marker moves from the segment's start towards the mid-boss as the run-up counts down.
+    EXPECT_NEAR(Run()->AreaGagePlayerObj->LocalPosition().x, -228 + 75.0f / 8 * (8 - ct), 0.01f);
     Frames(5 * 60);
     EXPECT_EQ(Run()->AreaGageKind, EN_AREA_GAGE_KIND::STAGE1_TYUUBOSS);
     EXPECT_TRUE(Logged("gauge kind=2"));

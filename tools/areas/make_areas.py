@@ -16,11 +16,11 @@ broken rule. content/README.md explains the table and the numbers behind the che
 import json
 import math
 import re
-import shutil
 import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import playcheck  # noqa: E402  (same folder)
 import stage_art  # noqa: E402
@@ -35,8 +35,7 @@ GENERATOR = "tools/areas/make_areas.py"
 GRAVITY = 9.81 * 4.5      # world gravity (0, -9.81) times her gravity scale in play
 JUMP_SPEED = 16.0         # impulse 16 on mass 1
 RELEASE_BRAKE = 200.0     # upward speed removed per second once the finger is up
-BODY_HEIGHT = 1.5         # pivot at her feet
-SLOWEST, FASTEST = 10.0, 50.0
+SLOWEST = 10.0            # scroll speed at a run's start; it grows to 50
 
 FULL_HEIGHT = JUMP_SPEED ** 2 / (2 * GRAVITY)
 FULL_AIRTIME = 2 * JUMP_SPEED / GRAVITY
@@ -67,7 +66,6 @@ SPOT_ABOVE = 0.6          # a spot's centre above the surface it is laid along
 SPOT_REACH = 4.5          # a full jump (2.9), her body (1.3) and a spot's radius, over where she jumps
 MAX_SPRITES = 40
 BOTTOM = -3.5             # solids and their fill reach this far below the main surface
-SPAWNER_GAP = 0.75        # the spawner's half random gap, at most
 CHECK_SPEEDS = (10, 20, 30, 40, 50)
 AREA_PIXEL_BUDGET = 25 * 1000 * 1000   # bytes of RGBA at 64 px per unit, all pictures of one area
 
@@ -93,19 +91,19 @@ def num(v):
 
 
 class Segment:
-    def __init__(self, name, spec):
+    def __init__(self, name, entry):
         self.name = name
-        self.family = spec["family"]
-        self.tier = spec["tier"]
+        self.family = entry["family"]
+        self.tier = entry["tier"]
         self.pieces = []   # static ground: dicts x0, x1, h
         self.falls = []    # falling floors: dicts x0, x1, top, air (True when floating)
         self.floors = []   # floating floors (static or falling), in table order
-        self.parse_ground(spec["ground"])
-        self.parse_air(spec.get("air", ""))
-        self.on1 = spec.get("o1", 0.6)
-        self.on2 = spec.get("o2", 0.6)
-        self.spots1 = self.parse_spots(spec.get("c1", ""), 1)
-        self.spots2 = self.parse_spots(spec.get("c2", ""), 2)
+        self.parse_ground(entry["ground"])
+        self.parse_air(entry.get("air", ""))
+        self.on1 = entry.get("o1", 0.6)
+        self.on2 = entry.get("o2", 0.6)
+        self.spots1 = self.parse_spots(entry.get("c1", ""), 1)
+        self.spots2 = self.parse_spots(entry.get("c2", ""), 2)
 
     def fail(self, what):
         raise DesignError(f"pattern {self.name}: {what}")
@@ -306,9 +304,11 @@ class TemplateBuilder:
         return x - self.half
 
     def tile(self, name, kind, x, y, w, h, order, z=0.0, extra=None):
+        """A ground sprite covering w x h units around (x, y)."""
         self.sprite_count += 1
         node = {"name": name, "tag": "GroundSpriteTag", "position": [num(x), num(y)] + ([num(z)] if z else [])}
-        sx, sy = w / 2, h / 1
+        nw, nh = stage_art.tile_units(KINDS[kind])
+        sx, sy = w / nw, h / nh
         if abs(sx - 1) > 1e-9 or abs(sy - 1) > 1e-9:
             node["scale"] = [num(sx), num(sy)]
         comp = {"type": "SpriteRenderer", "sprite": sprite_path(self.fam, self.var, kind), "sortingOrder": order}
@@ -354,7 +354,7 @@ class TemplateBuilder:
             for c in range(cols):
                 w = length / cols
                 sprites.append(self.tile(f"G{i}N{c}", NAIBU, self.cx(p["x0"] + w * (c + 0.5)), (p["h"] - 1 + BOTTOM) / 2,
-                                         (w + 0.03) / 2, (depth + 0.03) / 2, 0))
+                                         w + 0.03, depth + 0.03, 0))
             decos = int((length - 1) // 6)
             for d in range(decos):
                 x = p["x0"] + length * (d + 0.5) / decos + (0.6 if d % 2 else -0.4)
@@ -452,14 +452,25 @@ def template_text(tree):
     return node_text(tree, 0) + "\n"
 
 
+# Seconds a stand-in mid-boss / boss holds out before it is beaten.
+STANDIN_FIGHT_SECONDS = (6, 9)
+
+
 def area_text(area_no, family, grounds, patterns):
     fam = family["id"]
     stage_datas, children = [], []
     for s in range(3):
         waves = [f"Stage{s + 1}Wave{w + 1}" for w in range(2)]
         for w, name in enumerate(waves):
+            # Until the enemies fight, each wave holds one stand-in: the mid-boss of the first
+            # half, the boss of the second, beaten after their fight time.
+            teki = "TyuuBoss" if w == 0 else "Boss"
             children.append({"name": name, "components": [
-                {"type": "WaveObjScript", "StageNo": (area_no - 1) * 3 + s, "LocalStageCt": s, "LocalWaveCt": w, "TekiObj": []}]})
+                {"type": "WaveObjScript", "StageNo": (area_no - 1) * 3 + s, "LocalStageCt": s, "LocalWaveCt": w,
+                 "TekiObj": [f"{name}/{teki}"]}],
+                "children": [{"name": teki, "position": [6.5, 1, 2], "components": [
+                    {"type": "TekiScript", "TekiType": 1 if w == 0 else 2,
+                     "FightSeconds": STANDIN_FIGHT_SECONDS[w]}]}]})
         stage_datas.append({"StageImageSc": f"Stage{s + 1}Image", "WaveObj": waves,
                             "GroundBase": [f"Ground/{patterns[g].family}/{g}" for g in grounds],
                             "STekiCtMin": 1, "STekiCtMax": 3, "StageTekiKind": []})
@@ -499,11 +510,13 @@ def build(design):
     families = design["families"]
     first = families[0]
     patterns = {}
-    for name, spec in design["patterns"].items():
+    for name, entry in design["patterns"].items():
         try:
-            seg = Segment(name, spec)
+            seg = Segment(name, entry)
         except KeyError as e:
             raise DesignError(f"pattern {name}: missing {e}")
+        except (TypeError, AttributeError, ValueError, IndexError) as e:
+            raise DesignError(f"pattern {name}: malformed entry ({e})")
         seg.check()
         patterns[name] = seg
     seen_names = {}
@@ -574,7 +587,7 @@ def area_pixels(out, area_rel):
 def owned_patterns(design):
     """Where this tool's files live: only these are compared and cleaned, never other files
     (content/Ground/ also holds hand-made templates such as the start ground)."""
-    groups = sorted({spec["family"] for spec in design["patterns"].values()})
+    groups = sorted({entry["family"] for entry in design["patterns"].values()})
     fams = sorted(f["id"] for f in design["families"])
     return [re.compile(r"AreaData/Area\d+Obj\.json"),
             re.compile(r"Ground/(%s)/[A-Za-z0-9]+\.json" % "|".join(map(re.escape, groups))),
@@ -613,6 +626,9 @@ def main(argv):
         files = build(design)
     except DesignError as e:
         print(f"design error: {e}", file=sys.stderr)
+        return 1
+    except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
+        print(f"design error: {DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
     present = existing_files(design)
     if check:

@@ -729,6 +729,11 @@ FAMILY_ART = {
 
 # --- ground tiles -----------------------------------------------------------------------------
 
+def tile_units(kind):
+    """Nominal size of a ground sprite in world units."""
+    return (4, 2) if kind == "naibu" else (2, 1)
+
+
 def tile_rng(fam, var, kind):
     return random.Random(f"{fam}/{var}/{kind}")
 

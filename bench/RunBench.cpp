@@ -1,0 +1,101 @@
+// The run screen under the autoplay bot: simulated seconds per wall second and heap allocations
+// per frame in steady play (goal: at least 300x real time headless, no allocations once the first
+// stage has started), and the peak resident memory of a whole 20-run autoplay session of the
+// program (goal: under 150 MB).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "app/GameHost.h"
+#include "bench/AllocationCounter.h"
+#include "common/EN_GAME_STATUS.h"
+#include "run/RunGameManagerScript.h"
+
+namespace {
+
+using kz::EN_GAME_STATUS;
+
+bool Running(const kz::RunGameManagerScript* run) {
+    if (!run) return false;
+    const EN_GAME_STATUS s = run->Status();
+    return s == EN_GAME_STATUS::RUN_START || s == EN_GAME_STATUS::RUN || s == EN_GAME_STATUS::RUN_END;
+}
+
+void BM_RunScreenAutoplay(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("kz_bench_run_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    kz::GameHost host({.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 7, .dataDir = data.string()});
+    std::string error;
+    if (!host.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    kz::AutoplayBot bot(host.Input(), host.Physics(), {.seed = 7});
+    host.World().AddSystem(bot);
+    host.Start("MainScene");
+    // Into the first stage, then a second of play so that every pool and cache has warmed up.
+    for (int i = 0; i < 600 && !Running(kz::RunGameManagerScript::Instance()); ++i) host.World().Frame(1.0 / 60);
+    host.Frames(60);
+
+    uint64_t steadyFrames = 0, steadyAllocs = 0, frames = 0;
+    double steadyWall = 0;
+    for (auto _ : state) {
+        const kz::RunGameManagerScript* before = kz::RunGameManagerScript::Instance();
+        const bool wasRunning = Running(before);
+        const uint64_t a0 = bench::AllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        host.World().Frame(1.0 / 60);
+        const auto t1 = std::chrono::steady_clock::now();
+        const uint64_t a1 = bench::AllocationCount();
+        ++frames;
+        // Only frames of steady play on one run screen count (not the screen changes between runs).
+        if (wasRunning && kz::RunGameManagerScript::Instance() == before && Running(before)) {
+            ++steadyFrames;
+            steadyAllocs += a1 - a0;
+            steadyWall += std::chrono::duration<double>(t1 - t0).count();
+        }
+    }
+    host.World().RemoveSystem(bot);
+    const double steady = static_cast<double>(steadyFrames ? steadyFrames : 1);
+    state.counters["sim_s_per_wall_s"] = steadyWall > 0 ? (steady / 60.0) / steadyWall : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocs) / steady;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["runs_finished"] = bot.FinishedRuns();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_RunScreenAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The program itself, as a player would start it: 20 autoplay runs, headless and fast.
+void BM_AutoplaySession20Runs(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            if (devnull >= 0) ::dup2(devnull, STDOUT_FILENO);
+            ::execl(KZ_BENCH_PROGRAM, KZ_BENCH_PROGRAM, "--headless", "--fast", "--autoplay", "--runs", "20", "--seed", "7",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ::wait4(pid, &status, 0, &usage);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the autoplay session did not end cleanly");
+            return;
+        }
+        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["wall_s"] = wall;
+    }
+}
+BENCHMARK(BM_AutoplaySession20Runs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
