@@ -114,7 +114,7 @@ void AutoplayBot::PlayRun(eng::World& world, RunGameManagerScript& run) {
                  .area = (run.StageNo - (cleared ? 1 : 0)) / 3 + 1,
                  .stage = lastStage_ + 1,
                  .points = run.NowPoints(),
-                 .hearts = lastHp_,
+                 .hearts = cleared ? lastHp_ : 0,  // a lost run has lost its last heart
                  .cleared = cleared,
                  .seconds = world.GetTime().TimeSinceStart() - runStartTime_};
         if (settings_.report) *settings_.report << Format(last_) << std::endl;

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev fonts-mplus
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmcrypt-dev libmsgpack-cxx-dev
+  python3
 )
 # `make fuzz` also needs clang with its libFuzzer runtime (install-deps.sh --fuzz).
 if [ "${1:-}" = "--fuzz" ]; then
