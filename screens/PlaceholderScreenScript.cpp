@@ -50,8 +50,8 @@ void PlaceholderScreenScript::Start() {
         std::string text;
         if (ShowResult) {
             text = std::string(pdata->AreaClearFlg ? "<color=#ffd43b>エリアクリア！</color>\n" : "ゲームオーバー\n") +
-                   "今回のポイント <b>" + Grouped(pdata->KonkaiPoint) + "</b>\nステージ " +
-                   std::to_string(pdata->KonkaiClearStageNo + 1) + "\n\nタッチで次のランへ";
+                   "今回のポイント <b>" + Grouped(pdata->KonkaiPoint) + "</b>\nクリアしたステージ " +
+                   std::to_string(pdata->KonkaiClearStageNo) + " / 96\n\nタッチで次のランへ";
         } else {
             text = "最高ポイント <b>" + Grouped(static_cast<uint64_t>(std::max<int64_t>(pdata->GameData.MaxPoint, 0))) +
                    "</b>\nクリアしたステージ " + std::to_string(pdata->GameData.StageClearNo) + " / 96\n\nタッチでスタート";
