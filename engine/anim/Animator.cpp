@@ -36,7 +36,7 @@ bool ExitTimeReached(double e, double from, double to, bool inclusive, bool loop
 
 ColorTarget* FindColorTarget(Node& n, Component*& component) {
     for (const auto& c : n.Components()) {
-        if (auto* t = dynamic_cast<ColorTarget*>(c.get())) {
+        if (auto* t = FastCast<ColorTarget>(c.get())) {
             component = c.get();
             return t;
         }
@@ -259,7 +259,7 @@ void Animator::ApplyPose() {
             }
             case ClipProperty::Color:
             case ClipProperty::Alpha: {
-                auto* target = dynamic_cast<ColorTarget*>(b.target.Get());
+                auto* target = FastCast<ColorTarget>(b.target.Get());
                 if (!target) break;
                 Color c{v.v[0], v.v[1], v.v[2], v.v[3]};
                 if (curve.property == ClipProperty::Alpha) {

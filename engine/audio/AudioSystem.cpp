@@ -334,7 +334,19 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
         else k = std::clamp<int64_t>(k, 0, last);
         return pcm.samples[static_cast<size_t>(k) * static_cast<size_t>(srcCh) + static_cast<size_t>(c)];
     };
-    std::vector<float> mixed(frames * static_cast<size_t>(dstCh), 0.0f);
+    auto copy = std::unique_ptr<AudioDeviceCopy, void (*)(AudioDeviceCopy*)>(new AudioDeviceCopy, FreeDeviceCopy);
+    copy->session = device_->session;
+    SDL_AudioCVT cvt;
+    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(dstCh), dstRate, device_->format,
+                                       static_cast<Uint8>(dstCh), dstRate);
+    if (need < 0) {
+        Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
+        return false;
+    }
+    // The float samples go straight into the chunk's buffer and are converted there, in place.
+    const size_t floatBytes = frames * static_cast<size_t>(dstCh) * sizeof(float);
+    copy->bytes.resize(floatBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    auto* mixed = reinterpret_cast<float*>(copy->bytes.data());
     for (size_t i = 0; i < frames; ++i) {
         float ch[2];
         for (int c = 0; c < std::min(srcCh, 2); ++c) {
@@ -348,7 +360,7 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
             ch[c] = Cubic(at(k - 1, c), at(k, c), at(k + 1, c), at(k + 2, c), t);
         }
         if (srcCh == 1) ch[1] = ch[0];
-        float* out = mixed.data() + i * static_cast<size_t>(dstCh);
+        float* out = mixed + i * static_cast<size_t>(dstCh);
         if (dstCh == 1) {
             out[0] = 0.5f * (ch[0] + ch[1]);
         } else {
@@ -357,18 +369,6 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
         }
     }
 
-    auto copy = std::unique_ptr<AudioDeviceCopy, void (*)(AudioDeviceCopy*)>(new AudioDeviceCopy, FreeDeviceCopy);
-    copy->session = device_->session;
-    SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(dstCh), dstRate, device_->format,
-                                       static_cast<Uint8>(dstCh), dstRate);
-    if (need < 0) {
-        Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
-        return false;
-    }
-    const size_t floatBytes = mixed.size() * sizeof(float);
-    copy->bytes.resize(floatBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(copy->bytes.data(), mixed.data(), floatBytes);
     size_t length = floatBytes;
     if (need == 1) {
         cvt.buf = copy->bytes.data();
@@ -380,6 +380,7 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
         length = static_cast<size_t>(cvt.len_cvt);
     }
     copy->bytes.resize(length);
+    copy->bytes.shrink_to_fit();  // 16-bit devices need half of what the floats took
     copy->chunk = Mix_QuickLoad_RAW(copy->bytes.data(), static_cast<Uint32>(length));
     if (!copy->chunk) {
         Log::Dev("audio: cannot make a chunk of '", clip.Name(), "': ", Mix_GetError());

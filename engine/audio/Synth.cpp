@@ -5,8 +5,9 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -14,6 +15,10 @@
 #include <thread>
 
 #include <sched.h>
+#include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/audio/NoteSequence.h"
 #include "engine/time/Random.h"
@@ -458,11 +463,34 @@ void RenderVoice(const SynthParams& p, size_t v, const ToneShape& shape, std::sp
     }
 }
 
+// A voice's samples in pages of their own, handed straight back to the system when freed: the
+// heap would keep them resident after the render, and a piece's voices are tens of megabytes.
+class VoiceBuffer {
+public:
+    explicit VoiceBuffer(size_t frames) : bytes_(std::max<size_t>(frames, 1) * sizeof(float)) {
+        void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<float*>(p);
+    }
+    ~VoiceBuffer() { ::munmap(data_, bytes_); }
+    VoiceBuffer(const VoiceBuffer&) = delete;
+    VoiceBuffer& operator=(const VoiceBuffer&) = delete;
+    float* Data() const { return data_; }
+
+private:
+    size_t bytes_;
+    float* data_ = nullptr;
+};
+
+// Voice buffers alive at once in a render: the voices go through in groups of as many as fit.
+constexpr size_t kVoiceBufferBytes = 24u << 20;
+
 // The work is spread over the machine's cores without changing a sample: each voice renders in
 // spans of time side by side (noise, whose draws run on from note to note, as one piece), each
 // span adding its notes in their order; each voice is filtered once whole, and the voices are mixed
 // in order, span by span. The sums are therefore made in the same order as one note after
-// another, voice after voice.
+// another, voice after voice. Voices go through in groups (a few buffers at a time, not one per
+// voice), each group mixed in before the next: the order of the sums stays the same.
 void RenderMusic(const SynthParams& p, PcmBuffer& out) {
     const MusicParams& m = p.music;
     const size_t frames = MusicFrames(m);
@@ -479,39 +507,46 @@ void RenderMusic(const SynthParams& p, PcmBuffer& out) {
         }
         return;
     }
+    if (m.voices.empty()) return;
     const size_t spans = std::max<size_t>(1, (frames + kSpanFrames - 1) / kSpanFrames);
+    const size_t group = std::clamp<size_t>(kVoiceBufferBytes / std::max<size_t>(1, frames * sizeof(float)), 1, m.voices.size());
     struct Job {
         size_t voice;
         Window window;
     };
+    // Each job clears its own window, so the pages are first touched side by side rather than
+    // one after another; later groups reuse them.
+    std::vector<std::unique_ptr<VoiceBuffer>> buffers(group);
+    for (auto& b : buffers) b = std::make_unique<VoiceBuffer>(frames);
     std::vector<Job> jobs;
-    for (size_t v = 0; v < m.voices.size(); ++v)  // noise in one job each, the longest jobs, first
-        if (m.voices[v].instrument.tone.wave == Waveform::Noise) jobs.push_back({v, {0, frames}});
-    for (size_t v = 0; v < m.voices.size(); ++v)
-        if (m.voices[v].instrument.tone.wave != Waveform::Noise)
-            for (size_t s = 0; s < spans; ++s) jobs.push_back({v, {s * kSpanFrames, std::min(frames, (s + 1) * kSpanFrames)}});
-    // The job that finishes a voice filters it, while the other voices are still rendering.
-    std::vector<std::atomic<size_t>> unfinished(m.voices.size());
-    for (const Job& job : jobs) unfinished[job.voice].fetch_add(1, std::memory_order_relaxed);
-
-    // Left uninitialised here: each job clears its own window, so the pages are first touched
-    // side by side rather than one after another.
-    std::vector<std::unique_ptr<float[]>> voices(m.voices.size());
-    for (auto& voice : voices) voice.reset(new float[frames]);
-    std::vector<std::optional<ToneShape>> shapes(m.voices.size());
-    ForEachInParallel(shapes.size(), [&](size_t v) { shapes[v].emplace(ShapeOf(m.voices[v], m.tempo)); });
-    ForEachInParallel(jobs.size(), [&](size_t j) {
-        const Job& job = jobs[j];
-        float* voice = voices[job.voice].get();
-        std::fill(voice + job.window.from, voice + job.window.to, 0.0f);
-        RenderVoice(p, job.voice, *shapes[job.voice], {voice, frames}, job.window);
-        if (unfinished[job.voice].fetch_sub(1, std::memory_order_acq_rel) == 1)
-            LowPassFilter(m.voices[job.voice].instrument.lowpass, voice, frames, 1, m.loop);
-    });
-    ForEachInParallel(spans, [&](size_t s) {
-        const size_t from = s * kSpanFrames, to = std::min(frames, from + kSpanFrames);
-        for (size_t v = 0; v < voices.size(); ++v) MixInto(out, voices[v].get(), from, to, m.voices[v].gain, m.voices[v].pan);
-    });
+    for (size_t first = 0; first < m.voices.size(); first += group) {
+        const size_t end = std::min(m.voices.size(), first + group);
+        jobs.clear();
+        for (size_t v = first; v < end; ++v)  // noise in one job each, the longest jobs, first
+            if (m.voices[v].instrument.tone.wave == Waveform::Noise) jobs.push_back({v, {0, frames}});
+        for (size_t v = first; v < end; ++v)
+            if (m.voices[v].instrument.tone.wave != Waveform::Noise)
+                for (size_t s = 0; s < spans; ++s) jobs.push_back({v, {s * kSpanFrames, std::min(frames, (s + 1) * kSpanFrames)}});
+        // The job that finishes a voice filters it, while the other voices are still rendering.
+        std::vector<std::atomic<size_t>> unfinished(end - first);
+        for (const Job& job : jobs) unfinished[job.voice - first].fetch_add(1, std::memory_order_relaxed);
+        std::vector<std::optional<ToneShape>> shapes(end - first);
+        ForEachInParallel(shapes.size(), [&](size_t k) { shapes[k].emplace(ShapeOf(m.voices[first + k], m.tempo)); });
+        ForEachInParallel(jobs.size(), [&](size_t j) {
+            const Job& job = jobs[j];
+            const size_t k = job.voice - first;
+            float* voice = buffers[k]->Data();
+            std::fill(voice + job.window.from, voice + job.window.to, 0.0f);
+            RenderVoice(p, job.voice, *shapes[k], {voice, frames}, job.window);
+            if (unfinished[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                LowPassFilter(m.voices[job.voice].instrument.lowpass, voice, frames, 1, m.loop);
+        });
+        ForEachInParallel(spans, [&](size_t s) {
+            const size_t from = s * kSpanFrames, to = std::min(frames, from + kSpanFrames);
+            for (size_t v = first; v < end; ++v)
+                MixInto(out, buffers[v - first]->Data(), from, to, m.voices[v].gain, m.voices[v].pan);
+        });
+    }
 }
 
 }  // namespace
@@ -530,6 +565,11 @@ PcmBuffer Synth::Render(const SynthParams& p) {
     if (p.kind == SynthParams::Kind::Effect) RenderEffect(p, out);
     else RenderMusic(p, out);
     Normalise(out, p.peak);
+#if defined(__GLIBC__)
+    // The helper threads' heaps keep the pages a piece's render freed (shape tables, job lists)
+    // resident for good: hand them back.
+    if (p.kind == SynthParams::Kind::Music) malloc_trim(0);
+#endif
     return out;
 }
 

@@ -41,6 +41,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     const Quat rot = Rotation();
     const Vec3 scale = LossyScale();
     const bool wasInScene = IsInScene();
+    TransformsChanged();
     world_->DetachFromParent(*this);
     if (parent) {
         parent_ = parent;
@@ -56,6 +57,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                        ps.z != 0 ? scale.z / ps.z : scale.z};
     }
+    TransformsChanged();
     if (wasInScene || IsInScene()) world_->ActivateIfNeeded(*this);
 }
 
@@ -108,24 +110,40 @@ bool Node::IsChildOf(const Node& ancestor) const {
     return false;
 }
 
-// World transform: parent ∘ local, where a transform maps p to pos + rot * (scale ⊙ p).
+// World transform: parent ∘ local, where a transform maps p to pos + rot * (scale ⊙ p). Kept
+// values are the very numbers these computations give, so keeping them changes no result.
 Vec3 Node::Position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (Kept(kKeptPosition)) return keptPosition_;
+    keptPosition_ = parent_->TransformPoint(localPosition_);
+    Keep(kKeptPosition);
+    return keptPosition_;
 }
 
 void Node::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    TransformsChanged();
 }
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+    if (!parent_) return localRotation_;
+    if (Kept(kKeptRotation)) return keptRotation_;
+    keptRotation_ = parent_->Rotation() * localRotation_;
+    Keep(kKeptRotation);
+    return keptRotation_;
+}
 
 void Node::SetRotation(const Quat& world) {
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+    TransformsChanged();
 }
 
 Vec3 Node::LossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (Kept(kKeptScale)) return keptScale_;
+    keptScale_ = Vec3::Scale(parent_->LossyScale(), localScale_);
+    Keep(kKeptScale);
+    return keptScale_;
 }
 
 Vec3 Node::TransformPoint(const Vec3& local) const {

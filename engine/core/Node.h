@@ -2,8 +2,9 @@
 // A scene object: name, tag, layer, active flag, place in the tree, transform and components.
 //
 // The transform is local position, rotation and scale relative to the parent; world values are
-// derived on request. A node with no parent is a root of its scene. Children keep their sibling
-// order, which is also their drawing and search order.
+// derived on request, and kept until any transform or parent in the process changes (drawing asks
+// each node several times in a frame in which nothing moves). A node with no parent is a root of
+// its scene. Children keep their sibling order, which is also their drawing and search order.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -62,13 +64,22 @@ public:
 
     // --- transform
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        TransformsChanged();
+    }
     const Quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        TransformsChanged();
+    }
     float LocalZDegrees() const { return localRotation_.ZDegrees(); }
-    void SetLocalZDegrees(float deg) { localRotation_ = Quat::FromZDegrees(deg); }
+    void SetLocalZDegrees(float deg) { SetLocalRotation(Quat::FromZDegrees(deg)); }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        TransformsChanged();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -96,14 +107,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyRequested_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = FastCast<T>(c.get())) return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+            if (auto* t = FastCast<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
     }
     /// Searches this node, then its descendants depth first; inactive ones only when asked.
     template <class T>
@@ -133,6 +144,17 @@ private:
     friend class World;
     Node(World& world, Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> c, const ComponentType* type);
+    // Every world value kept by any node is stale from here on.
+    static void TransformsChanged() { ++transformEpoch_; }
+    bool Kept(uint8_t what) const { return keptEpoch_ == transformEpoch_ && (kept_ & what) != 0; }
+    void Keep(uint8_t what) const {
+        if (keptEpoch_ != transformEpoch_) {
+            keptEpoch_ = transformEpoch_;
+            kept_ = 0;
+        }
+        kept_ |= what;
+    }
+    static constexpr uint8_t kKeptPosition = 1, kKeptRotation = 2, kKeptScale = 4;
 
     World* world_;
     Scene* scene_;
@@ -150,6 +172,13 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     std::vector<std::unique_ptr<Component>> components_;
+
+    inline static uint64_t transformEpoch_ = 1;  // main thread only, as nodes are
+    mutable uint64_t keptEpoch_ = 0;
+    mutable uint8_t kept_ = 0;
+    mutable Vec3 keptPosition_;
+    mutable Quat keptRotation_;
+    mutable Vec3 keptScale_;
 };
 
 template <class T>

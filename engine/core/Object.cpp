@@ -19,6 +19,8 @@ void ObjectTable::Register(Object& obj) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        // Room for every slot to be free, so that destroying objects never allocates.
+        if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
     }
     slots[index].object = &obj;
     obj.id_ = {index, slots[index].generation};
@@ -39,6 +41,14 @@ void ObjectTable::Unregister(Object& obj) {
 
 size_t ObjectTable::LiveCount() { return Slots().size() - FreeList().size(); }
 
-void ObjectTable::Trim() { FreeList().shrink_to_fit(); }
+void ObjectTable::Trim() {
+    // Down to the room every slot needs (see Register), not below.
+    auto& free = FreeList();
+    if (free.capacity() <= Slots().capacity()) return;
+    std::vector<uint32_t> kept;
+    kept.reserve(Slots().capacity());
+    kept.assign(free.begin(), free.end());
+    free.swap(kept);
+}
 
 }  // namespace eng

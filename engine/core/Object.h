@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/FastCast.h"
+
 namespace eng {
 
 struct ObjectId {
@@ -101,7 +103,7 @@ public:
     /// The referenced object as another type, or null when it is not one.
     template <class U>
     U* As() const {
-        return dynamic_cast<U*>(Get());
+        return FastCast<U>(Get());
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
@@ -88,11 +89,12 @@ World::World(const ComponentRegistry& registry, WorldSettings settings)
     Trace::SetFrame(0);
     LoadLayerNames();
     components_.reserve(1024);
-    startQueue_.reserve(256);
-    startScratch_.reserve(256);
-    activationStack_.reserve(256);
-    destroyQueue_.reserve(256);
-    destroyScratch_.reserve(256);
+    due_.reserve(1024);
+    startQueue_.reserve(kStandingReserve);
+    startScratch_.reserve(kStandingReserve);
+    activationStack_.reserve(kStandingReserve);
+    destroyQueue_.reserve(kStandingReserve);
+    destroyScratch_.reserve(kStandingReserve);
 }
 
 World::~World() {
@@ -160,9 +162,17 @@ void World::ForEachRunning(F&& f) {
     // size is enough; the list is re-read each step because it may grow.
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->enabledNow_ || !c->started_ || c->destroyRequested_ || c->node_->destroyRequested_) continue;
-        f(*c);
+        // Eight at a time past idle ones: most components are pooled and asleep. No hook runs
+        // between reading the eight and reaching them, so none of them can become due meanwhile.
+        if ((i & 7) == 0 && i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, due_.data() + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (due_[i]) f(*components_[i]);
     }
 }
 
@@ -175,6 +185,7 @@ void World::RunPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabledNow_ || c->destroyRequested_ || c->node_->destroyRequested_) continue;
             c->started_ = true;
+            UpdateDue(*c);
             c->Start();
         }
         startScratch_.clear();
@@ -196,6 +207,7 @@ void World::RegisterComponent(Component& c) {
     ObjectTable::Register(c);
     c.listIndex_ = static_cast<int32_t>(components_.size());
     components_.push_back(&c);
+    due_.push_back(0);
     ++liveComponents_;
 }
 
@@ -213,6 +225,7 @@ void World::EnableComponent(Component& c) {
     }
     if (c.enabled_ && !c.enabledNow_) {
         c.enabledNow_ = true;
+        UpdateDue(c);
         c.OnEnable();
         if (!c.started_) QueueStart(c);
     }
@@ -222,6 +235,7 @@ void World::DisableComponent(Component& c, bool stopRoutines) {
     if (stopRoutines && c.routines_.count > 0) routines_.StopAll(c.routines_);
     if (c.enabledNow_) {
         c.enabledNow_ = false;
+        UpdateDue(c);
         c.OnDisable();
     }
 }
@@ -268,6 +282,7 @@ Node& World::NewNode(std::string name, Scene& scene) {
 }
 
 void World::AttachRoot(Node& node, Scene& scene) {
+    Node::TransformsChanged();
     node.parent_ = nullptr;
     if (node.scene_ != &scene) SetSceneOf(node, scene);
     scene.roots.push_back(&node);
@@ -275,6 +290,7 @@ void World::AttachRoot(Node& node, Scene& scene) {
 }
 
 void World::DetachFromParent(Node& node) {
+    Node::TransformsChanged();
     if (node.parent_) {
         std::erase(node.parent_->children_, &node);
         node.parent_ = nullptr;
@@ -292,6 +308,7 @@ void World::SetSceneOf(Node& node, Scene& scene) {
 Node& World::CreateNode(std::string name, Node* parent) {
     Node& n = NewNode(std::move(name), parent ? *parent->scene_ : active_);
     if (parent) {
+        Node::TransformsChanged();
         n.parent_ = parent;
         parent->children_.push_back(&n);
     } else {
@@ -314,9 +331,15 @@ void World::BuildFromTemplate(const Template& tpl, uint32_t first, uint32_t end,
         n.localPosition_ = tn.position;
         n.localRotation_ = tn.rotation;
         n.localScale_ = tn.scale;
+        // Room for its children at once, and for one at least: pooled pieces are parented under
+        // leaves (spots) in play, and a first child would otherwise allocate then.
+        uint32_t childCount = 0;
+        for (uint32_t k = i + 1; k < i + tn.subtreeSize; k += nodes[k].subtreeSize) ++childCount;
+        n.children_.reserve(std::max<uint32_t>(childCount, 1));
         created[i] = &n;
         if (tn.parent >= 0 && created[static_cast<size_t>(tn.parent)]) {
             Node* p = created[static_cast<size_t>(tn.parent)];
+            Node::TransformsChanged();
             n.parent_ = p;
             p->children_.push_back(&n);
         }
@@ -343,6 +366,7 @@ Node& World::Instantiate(const Template& tpl, Node* parent) {
     BuildFromTemplate(tpl, 0, static_cast<uint32_t>(tpl.Nodes().size()), parent ? *parent->scene_ : active_, buildScratch_);
     Node& root = *buildScratch_[0];
     if (parent) {
+        Node::TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
     } else {
@@ -357,6 +381,7 @@ Node& World::Instantiate(const Template& tpl, const Vec3& position, const Quat& 
     BuildFromTemplate(tpl, 0, static_cast<uint32_t>(tpl.Nodes().size()), parent ? *parent->scene_ : active_, buildScratch_);
     Node& root = *buildScratch_[0];
     if (parent) {
+        Node::TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
     } else {
@@ -380,6 +405,7 @@ Node& World::Instantiate(const Node& original, Node* parent) {
         n.localRotation_ = src.localRotation_;
         n.localScale_ = src.localScale_;
         if (copyParent) {
+            Node::TransformsChanged();
             n.parent_ = copyParent;
             copyParent->children_.push_back(&n);
         }
@@ -401,6 +427,7 @@ Node& World::Instantiate(const Node& original, Node* parent) {
         for (size_t k = 0; k < src->components_.size(); ++k)
             src->components_[k]->type_->clone(*src->components_[k], *dst->components_[k], ctx);
     if (parent) {
+        Node::TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
     } else {
@@ -436,19 +463,22 @@ void World::DontDestroyOnLoad(Node& node) {
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
+void World::MarkDestroyRequested(Node& n) {
+    n.destroyRequested_ = true;
+    for (const auto& c : n.components_) UpdateDue(*c);
+    for (Node* ch : n.children_) MarkDestroyRequested(*ch);
+}
+
 void World::Destroy(Node& node) {
     if (node.destroyRequested_) return;
-    auto mark = [](auto& self, Node& n) -> void {
-        n.destroyRequested_ = true;
-        for (Node* ch : n.children_) self(self, *ch);
-    };
-    mark(mark, node);
+    MarkDestroyRequested(node);
     destroyQueue_.push_back(node.Id());
 }
 
 void World::Destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
+    UpdateDue(component);
     destroyQueue_.push_back(component.Id());
 }
 
@@ -469,11 +499,7 @@ void World::ProcessDestroyQueue() {
 
 void World::DestroyNow(Node& node) {
     const ObjectId id = node.Id();
-    auto mark = [](auto& self, Node& n) -> void {
-        n.destroyRequested_ = true;
-        for (Node* ch : n.children_) self(self, *ch);
-    };
-    mark(mark, node);
+    MarkDestroyRequested(node);
     if (node.activeInHierarchy_) SetHierarchyActive(node, false);
     auto callOnDestroy = [](auto& self, Node& n) -> void {
         for (size_t i = 0; i < n.components_.size(); ++i)
@@ -488,6 +514,7 @@ void World::DestroyNow(Node& node) {
 
 void World::DeleteSubtree(Node& node) {
     for (Node* ch : node.children_) {
+        Node::TransformsChanged();
         ch->parent_ = nullptr;  // the parent is going too: no need to unlink one by one
         DeleteSubtree(*ch);
     }
@@ -495,6 +522,7 @@ void World::DeleteSubtree(Node& node) {
     for (auto& c : node.components_) {
         if (c->routines_.count > 0) routines_.StopAll(c->routines_);
         components_[static_cast<size_t>(c->listIndex_)] = nullptr;
+        due_[static_cast<size_t>(c->listIndex_)] = 0;
         ++componentHoles_;
         --liveComponents_;
     }
@@ -510,6 +538,7 @@ void World::DestroyComponentNow(Component& c) {
     if (index < 0) return;
     if (c.routines_.count > 0) routines_.StopAll(c.routines_);
     components_[static_cast<size_t>(c.listIndex_)] = nullptr;
+    due_[static_cast<size_t>(c.listIndex_)] = 0;
     ++componentHoles_;
     --liveComponents_;
     n.components_.erase(n.components_.begin() + index);
@@ -521,10 +550,12 @@ void World::CompactComponentList() {
     for (size_t i = 0; i < components_.size(); ++i) {
         if (Component* c = components_[i]) {
             c->listIndex_ = static_cast<int32_t>(out);
+            due_[out] = due_[i];
             components_[out++] = c;
         }
     }
     components_.resize(out);
+    due_.resize(out);
     componentHoles_ = 0;
 }
 
@@ -567,8 +598,16 @@ size_t World::CollectGarbage() {
     routines_.Trim();
     tweens_.Trim();
     ObjectTable::Trim();
-    startScratch_.shrink_to_fit();
-    destroyScratch_.shrink_to_fit();
+    // The per-frame lists keep the room reserved for them at construction: handing it back would
+    // only make the next frames of play allocate it again.
+    auto trim = [](std::vector<ObjectId>& v) {
+        if (!v.empty() || v.capacity() <= kStandingReserve) return;
+        std::vector<ObjectId> kept;
+        kept.reserve(kStandingReserve);
+        v.swap(kept);
+    };
+    trim(startScratch_);
+    trim(destroyScratch_);
     buildScratch_.clear();
     buildScratch_.shrink_to_fit();
     return parked;

@@ -68,7 +68,7 @@ public:
     template <class T>
     T* GetSystem() const {
         for (System* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+            if (auto* t = FastCast<T>(s)) return t;
         return nullptr;
     }
     /// The application went to the background (true) or came back (false).
@@ -133,6 +133,11 @@ private:
     void ActivateIfNeeded(Node& node);
     void SetHierarchyActive(Node& top, bool on);
     void EnableComponent(Component& c);
+    void UpdateDue(const Component& c) {
+        if (c.listIndex_ >= 0)
+            due_[static_cast<size_t>(c.listIndex_)] = c.enabledNow_ && c.started_ && !c.destroyRequested_ && !c.node_->destroyRequested_;
+    }
+    void MarkDestroyRequested(Node& n);
     void DisableComponent(Component& c, bool stopRoutines);
     void QueueStart(Component& c);
     void RunPendingStarts();
@@ -162,8 +167,12 @@ private:
     std::vector<System*> systems_;
 
     std::vector<Component*> components_;  // creation order; null where destroyed until compaction
+    // Beside components_: 1 where the per-frame hooks are due (enabled, started, not being
+    // destroyed). The phases scan these bytes instead of visiting every component.
+    std::vector<uint8_t> due_;
     size_t componentHoles_ = 0;
     size_t liveComponents_ = 0;
+    static constexpr size_t kStandingReserve = 256;  // entries of each per-frame list
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> startScratch_;
     std::vector<ObjectId> activationStack_;

@@ -270,7 +270,7 @@ void PhysicsBackend::AddBody(Rigidbody& rb) {
 
 void PhysicsBackend::ReattachBelow(Node& n, int32_t bodySlot) {
     for (size_t i = 0; i < n.Components().size(); ++i) {
-        auto* c = dynamic_cast<Collider*>(n.Components()[i].get());
+        auto* c = FastCast<Collider>(n.Components()[i].get());
         if (c && c->physicsSlot_ >= 0 && colliders_[static_cast<size_t>(c->physicsSlot_)].body != bodySlot)
             BuildFixture(c->physicsSlot_);
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace eng {
 
@@ -41,6 +42,27 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint32
     t->width_ = width;
     t->height_ = height;
     return t;
+}
+
+std::shared_ptr<Texture> Texture::Blank(int width, int height) {
+    std::shared_ptr<Texture> t(new Texture());
+    if (!t->Clear(width, height)) return nullptr;
+    return t;
+}
+
+bool Texture::Clear(int width, int height) {
+    auto* s = static_cast<SDL_Surface*>(surface_);
+    if (!s || s->w != width || s->h != height) {
+        SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!fresh) return false;
+        if (s) SDL_FreeSurface(s);
+        surface_ = s = fresh;
+        width_ = width;
+        height_ = height;
+    }
+    std::memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    ++version_;
+    return true;
 }
 
 Texture::~Texture() {

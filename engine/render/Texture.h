@@ -27,6 +27,12 @@ public:
     uint32_t Version() const { return version_; }
     /// New pixels (any SDL surface, converted; the caller keeps its surface). Main thread only.
     bool ReplacePixels(void* sdlSurface);
+    /// A transparent width×height texture, to draw into through Surface() (engine use).
+    static std::shared_ptr<Texture> Blank(int width, int height);
+    /// Clears to transparent at width×height, keeping the pixel store when the size is the same,
+    /// and bumps Version(): redrawing in place (changing text) makes no new texture. False when
+    /// no pixels could be had.
+    bool Clear(int width, int height);
 
     // Engine use: one cached copy per backend, keyed by the backend's id.
     void* CachedFor(uint32_t backendId) const { return backendId == cacheOwner_ && cacheVersion_ == version_ ? cache_ : nullptr; }

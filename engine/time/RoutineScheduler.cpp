@@ -36,6 +36,8 @@ RoutineHandle RoutineScheduler::Start(RoutineList* owner, Routine r) {
     } else {
         i = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Room for every slot to be free, so that finishing routines never allocates.
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
     }
     Slot& s = slots_[i];
     s.root = h;
@@ -185,7 +187,12 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
 void RoutineScheduler::Trim() {
     // Slots keep their generations (stale handles must never match again); only spare capacity goes.
     slots_.shrink_to_fit();
-    freeSlots_.shrink_to_fit();
+    if (freeSlots_.capacity() > slots_.capacity()) {
+        std::vector<uint32_t> kept;
+        kept.reserve(slots_.capacity());  // room for every slot to be free, as Start keeps it
+        kept.assign(freeSlots_.begin(), freeSlots_.end());
+        freeSlots_.swap(kept);
+    }
     FramePool::Trim();
 }
 

@@ -33,7 +33,7 @@ void Canvas::DrawTree(const Node& node, const UiSpace& parent, float alpha, UiDr
     if (const auto* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->alpha;
     if (alpha <= 0) return;  // nothing below can show
     for (const auto& c : node.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = FastCast<Graphic>(c.get());
         if (graphic && graphic->IsActiveAndEnabled()) graphic->Draw(ctx, space, alpha);
     }
     for (const Node* child : node.Children()) DrawTree(*child, space, alpha, ctx, false);

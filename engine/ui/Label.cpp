@@ -14,35 +14,37 @@ namespace eng {
 void Label::Refresh(float pixelScale) {
     if (Matches(rendered_, pixelScale)) return;
     const float scale = pixelScale > 0 ? pixelScale : 1;
-    TextRaster r;
     if (!text.empty() && fontSize > 0) {
-        const RichText rich = ParseRichText(text, {.size = fontSize, .bold = bold});
+        ParseRichText(text, {.size = fontSize, .bold = bold}, rich_);
         // A missing font throws before anything changes: the next frame tries again.
-        r = RasterizeRichText(rich, {.pixelScale = scale, .lineSpacing = lineSpacing, .alignment = alignment},
-                              FontLibrary::Shared());
+        RasterizeRichText(rich_, {.pixelScale = scale, .lineSpacing = lineSpacing, .alignment = alignment},
+                          FontLibrary::Shared(), raster_);
+    } else {
+        raster_.Clear();
     }
-    rendered_ = {text, fontSize, bold, alignment, lineSpacing, pixelScale};
+    rendered_.text.assign(text);
+    rendered_.fontSize = fontSize;
+    rendered_.bold = bold;
+    rendered_.alignment = alignment;
+    rendered_.lineSpacing = lineSpacing;
+    rendered_.pixelScale = pixelScale;
     renderedScale_ = scale;
     ++renderCount_;
-    plain_ = std::move(r.plain);
-    colored_ = std::move(r.colored);
-    pixelW_ = r.width;
-    pixelH_ = r.height;
 }
 
 Vec2 Label::PreferredSize() {
     Refresh(RectTransform::MappingOf(GetNode()).scaleFactor);
-    return {static_cast<float>(pixelW_) / renderedScale_, static_cast<float>(pixelH_) / renderedScale_};
+    return {static_cast<float>(raster_.width) / renderedScale_, static_cast<float>(raster_.height) / renderedScale_};
 }
 
 void Label::Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) {
     Refresh(ctx.mapping.scaleFactor);
-    if (pixelW_ <= 0 || pixelH_ <= 0) return;
+    if (raster_.width <= 0 || raster_.height <= 0) return;
     const Color c = DrawColor(alpha);
     if (c.a <= 0) return;
     const RectF r = ctx.mapping.ToPixels(space.CanvasRect());
     const float sx = std::fabs(space.scale.x), sy = std::fabs(space.scale.y);
-    const float w = static_cast<float>(pixelW_) * sx, h = static_cast<float>(pixelH_) * sy;
+    const float w = static_cast<float>(raster_.width) * sx, h = static_cast<float>(raster_.height) * sy;
     const int ha = HorizontalOf(alignment), va = VerticalOf(alignment);
     float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     float y = va == 0 ? r.y : va == 1 ? r.y + (r.h - h) * 0.5f : r.y + r.h - h;
@@ -56,14 +58,14 @@ void Label::Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) {
     cmd.flipX = space.scale.x < 0;
     cmd.flipY = space.scale.y < 0;
     cmd.tag = Id().index;
-    if (plain_) {
-        cmd.texture = plain_.get();
+    if (raster_.plain) {
+        cmd.texture = raster_.plain.get();
         cmd.color = c;
         ctx.list.Add(cmd);
     }
-    if (colored_) {
+    if (raster_.colored) {
         const Color t = Tint();
-        cmd.texture = colored_.get();
+        cmd.texture = raster_.colored.get();
         cmd.color = {t.r, t.g, t.b, c.a};
         ctx.list.Add(cmd);
     }

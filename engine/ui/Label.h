@@ -9,13 +9,17 @@
 //
 // The rendered text is kept: it is rendered again only when the text, the size, bold, alignment,
 // line spacing or the canvas' pixel scale change, never for colour or alpha (tweens that blink a
-// label cost nothing). Labels take no touches unless raycastTarget is set.
+// label cost nothing). A new render redraws the label's own textures in place and reuses its
+// parsed text, so a score counting up allocates nothing. Labels take no touches unless
+// raycastTarget is set.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextRaster.h"
 
 namespace eng {
 
@@ -56,13 +60,13 @@ public:
     void Refresh(float pixelScale);
     /// The size of the text block in canvas units, rendered for the current canvas first.
     Vec2 PreferredSize();
-    /// Renders so far (each one makes new textures).
+    /// Renders so far.
     int RenderCount() const { return renderCount_; }
     /// The last render, both of TextPixelSize(): untagged text in white, and the runs with their
     /// own colour; each null when it has no runs.
-    const Texture* PlainTexture() const { return plain_.get(); }
-    const Texture* ColoredTexture() const { return colored_.get(); }
-    Vec2 TextPixelSize() const { return {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}; }
+    const Texture* PlainTexture() const { return raster_.plain.get(); }
+    const Texture* ColoredTexture() const { return raster_.colored.get(); }
+    Vec2 TextPixelSize() const { return {static_cast<float>(raster_.width), static_cast<float>(raster_.height)}; }
 
 private:
     struct Shape {
@@ -79,8 +83,8 @@ private:
     }
 
     Shape rendered_;
-    std::shared_ptr<Texture> plain_, colored_;
-    int pixelW_ = 0, pixelH_ = 0;
+    RichText rich_;  // parsed text of the last render, refilled in place
+    TextRaster raster_;
     float renderedScale_ = 1;
     int renderCount_ = 0;
 };

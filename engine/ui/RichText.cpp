@@ -7,10 +7,23 @@
 namespace eng {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// Tag names in any case; `lower` is the name in lower case.
+bool NameIs(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != lower[i]) return false;
+    return true;
+}
+
+enum class TagKind { Unknown, Color, Size, Alpha, Bold, LineHeight };
+
+TagKind KindOf(std::string_view name) {
+    if (NameIs(name, "color")) return TagKind::Color;
+    if (NameIs(name, "size")) return TagKind::Size;
+    if (NameIs(name, "alpha")) return TagKind::Alpha;
+    if (NameIs(name, "b")) return TagKind::Bold;
+    if (NameIs(name, "line-height")) return TagKind::LineHeight;
+    return TagKind::Unknown;
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -61,15 +74,31 @@ std::optional<Amount> ParseAmount(std::string_view v) {
     return a;
 }
 
+// The style before each open tag of a kind; closing takes back only that kind's part. Kept from
+// one parse to the next so that parsing allocates nothing once warmed up.
+struct TagStacks {
+    std::vector<RichStyle> colors, sizes, alphas, bolds;
+    std::vector<LineHeight> lineHeights;
+    void Clear() {
+        colors.clear();
+        sizes.clear();
+        alphas.clear();
+        bolds.clear();
+        lineHeights.clear();
+    }
+};
+
+// Fills `out` in place: lines, runs and run strings already there are reused.
 class Parser {
 public:
-    explicit Parser(const RichTextDefaults& d) : defaults_(d) {
+    Parser(const RichTextDefaults& d, RichText& out, TagStacks& stacks) : defaults_(d), out_(out), stacks_(stacks) {
         style_.size = d.size;
         style_.bold = d.bold;
-        out_.lines.emplace_back();
+        stacks_.Clear();
+        if (out_.lines.empty()) out_.lines.emplace_back();
     }
 
-    RichText Run(std::string_view s) {
+    void Run(std::string_view s) {
         size_t i = 0;
         while (i < s.size()) {
             const char c = s[i];
@@ -94,101 +123,115 @@ public:
             }
         }
         FinishLine();
-        return std::move(out_);
+        out_.lines.resize(line_ + 1);
     }
 
 private:
     // The tag's inside, without '<' and '>'; false when it is not a valid tag.
     bool Tag(std::string_view body) {
         if (!body.empty() && body[0] == '/') {
-            const std::string name = Lower(body.substr(1));
-            if (name == "color" || name == "size" || name == "alpha" || name == "b") {
-                auto& stack = Stack(name);
+            const TagKind kind = KindOf(body.substr(1));
+            if (kind == TagKind::LineHeight) {
+                auto& stack = stacks_.lineHeights;
                 if (stack.empty()) return false;
-                const RichStyle before = stack.back();
+                lineHeight_ = stack.back();
                 stack.pop_back();
-                // Only this kind goes back: other kinds opened since stay in effect.
-                if (name == "color") {
-                    style_.hasColor = before.hasColor;
-                    style_.color = before.color;
-                } else if (name == "size") {
-                    style_.size = before.size;
-                } else if (name == "alpha") {
-                    style_.alpha = before.alpha;
-                } else {
-                    style_.bold = before.bold;
-                }
                 return true;
             }
-            if (name == "line-height") {
-                if (lineHeights_.empty()) return false;
-                lineHeight_ = lineHeights_.back();
-                lineHeights_.pop_back();
-                return true;
+            if (kind == TagKind::Unknown) return false;
+            auto& stack = Stack(kind);
+            if (stack.empty()) return false;
+            const RichStyle before = stack.back();
+            stack.pop_back();
+            // Only this kind goes back: other kinds opened since stay in effect.
+            if (kind == TagKind::Color) {
+                style_.hasColor = before.hasColor;
+                style_.color = before.color;
+            } else if (kind == TagKind::Size) {
+                style_.size = before.size;
+            } else if (kind == TagKind::Alpha) {
+                style_.alpha = before.alpha;
+            } else {
+                style_.bold = before.bold;
             }
-            return false;
+            return true;
         }
         const size_t eq = body.find('=');
-        const std::string name = Lower(body.substr(0, eq));
+        const TagKind kind = KindOf(body.substr(0, eq));
         const bool hasValue = eq != std::string_view::npos;
         const std::string_view value = hasValue ? Unquote(body.substr(eq + 1)) : std::string_view{};
         RichStyle next = style_;
-        if (name == "b" && !hasValue) {
+        if (kind == TagKind::Bold && !hasValue) {
             next.bold = true;
-        } else if (name == "color" && hasValue) {
+        } else if (kind == TagKind::Color && hasValue) {
             const auto c = ParseColor(value);
             if (!c) return false;
             next.hasColor = true;
             next.color = *c;
-        } else if (name == "alpha" && hasValue) {
+        } else if (kind == TagKind::Alpha && hasValue) {
             const auto a = ParseAlpha(value);
             if (!a) return false;
             next.alpha = *a;
-        } else if (name == "size" && hasValue) {
+        } else if (kind == TagKind::Size && hasValue) {
             const auto a = ParseAmount(value);
             if (!a || a->value <= 0) return false;
             next.size = a->percent ? defaults_.size * a->value / 100.0f : a->value;
-        } else if (name == "line-height" && hasValue) {
+        } else if (kind == TagKind::LineHeight && hasValue) {
             const auto a = ParseAmount(value);
             if (!a) return false;
-            lineHeights_.push_back(lineHeight_);
+            stacks_.lineHeights.push_back(lineHeight_);
             lineHeight_ = {a->percent ? LineHeightMode::Percent : LineHeightMode::Units, a->value};
             return true;
         } else {
             return false;
         }
-        Stack(name).push_back(style_);
+        Stack(kind).push_back(style_);
         style_ = next;
         return true;
     }
 
-    std::vector<RichStyle>& Stack(const std::string& name) {
-        return name == "color" ? colors_ : name == "size" ? sizes_ : name == "alpha" ? alphas_ : bolds_;
+    std::vector<RichStyle>& Stack(TagKind kind) {
+        return kind == TagKind::Color ? stacks_.colors
+               : kind == TagKind::Size ? stacks_.sizes
+               : kind == TagKind::Alpha ? stacks_.alphas
+                                        : stacks_.bolds;
     }
 
     void Text(std::string_view t) {
         if (t.empty()) return;
-        auto& runs = out_.lines.back().runs;
-        if (!runs.empty() && runs.back().style == style_) runs.back().text += t;
-        else runs.push_back({std::string(t), style_});
+        auto& runs = out_.lines[line_].runs;
+        if (runCount_ > 0 && runs[runCount_ - 1].style == style_) {
+            runs[runCount_ - 1].text += t;
+        } else if (runCount_ < runs.size()) {
+            runs[runCount_].text.assign(t.data(), t.size());
+            runs[runCount_].style = style_;
+            ++runCount_;
+        } else {
+            runs.push_back({std::string(t), style_});
+            ++runCount_;
+        }
     }
 
     void FinishLine() {
-        out_.lines.back().lineHeight = lineHeight_;
-        out_.lines.back().endSize = style_.size;
+        RichLine& line = out_.lines[line_];
+        line.runs.resize(runCount_);
+        line.lineHeight = lineHeight_;
+        line.endSize = style_.size;
     }
     void EndLine() {
         FinishLine();
-        out_.lines.emplace_back();
+        ++line_;
+        runCount_ = 0;
+        if (line_ == out_.lines.size()) out_.lines.emplace_back();
     }
 
     const RichTextDefaults& defaults_;
-    RichText out_;
+    RichText& out_;
+    TagStacks& stacks_;
+    size_t line_ = 0;      // the line being filled
+    size_t runCount_ = 0;  // runs of that line filled so far
     RichStyle style_;
     LineHeight lineHeight_;
-    // The style before each open tag of a kind; closing takes back only that kind's part.
-    std::vector<RichStyle> colors_, sizes_, alphas_, bolds_;
-    std::vector<LineHeight> lineHeights_;
 };
 
 }  // namespace
@@ -202,8 +245,15 @@ std::string RichText::PlainText() const {
     return s;
 }
 
+void ParseRichText(std::string_view source, const RichTextDefaults& defaults, RichText& out) {
+    static thread_local TagStacks stacks;
+    Parser(defaults, out, stacks).Run(source);
+}
+
 RichText ParseRichText(std::string_view source, const RichTextDefaults& defaults) {
-    return Parser(defaults).Run(source);
+    RichText out;
+    ParseRichText(source, defaults, out);
+    return out;
 }
 
 }  // namespace eng

@@ -62,5 +62,7 @@ struct RichTextDefaults {
 };
 
 RichText ParseRichText(std::string_view source, const RichTextDefaults& defaults = {});
+/// The same, into `out`, reusing the storage it has: no allocation for text of a shape it held.
+void ParseRichText(std::string_view source, const RichTextDefaults& defaults, RichText& out);
 
 }  // namespace eng

@@ -28,49 +28,90 @@ TTF_Font* FontOf(FontLibrary& fonts, const RichStyle& s, float scale) {
     return static_cast<TTF_Font*>(fonts.Font(s.bold, PixelSize(s.size, scale)));
 }
 
-SDL_Surface* NewLayer(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) throw FontError(std::string("cannot make a text image: ") + SDL_GetError());
-    std::memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(h));
-    return s;
+// Straight-alpha "over" of one glyph pixel of opacity `sa` in colour `rgb` onto `d` (RGBA bytes).
+inline void Over(uint8_t* d, float sa, const float (&rgb)[3]) {
+    const float da = d[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    const float keep = da * (1 - sa);
+    for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(std::lround(255.0f * (rgb[i] * sa + d[i] / 255.0f * keep) / oa));
+    d[3] = static_cast<uint8_t>(std::lround(255.0f * oa));
 }
 
-// Straight-alpha "over" of a glyph image (coverage in its alpha) in one colour onto `dst`.
+// What a glyph pixel of one coverage value does in one colour: its opacity, and the pixel it
+// leaves on a transparent one (which depends on nothing else). Filled on first use.
+struct CoverageTable {
+    Color color{-1, -1, -1, -1};
+    struct Entry {
+        bool ready = false;
+        bool skip = false;
+        float sa = 0;
+        uint8_t onClear[4] = {0, 0, 0, 0};
+    } entries[256];
+
+    void Use(const Color& c) {
+        if (c == color) return;
+        color = c;
+        for (Entry& e : entries) e.ready = false;
+    }
+    const Entry& At(uint32_t coverage, const float (&rgb)[3]) {
+        Entry& e = entries[coverage];
+        if (!e.ready) {
+            e.ready = true;
+            e.sa = static_cast<float>(coverage) / 255.0f * color.a;
+            e.skip = e.sa <= 0;
+            e.onClear[0] = e.onClear[1] = e.onClear[2] = e.onClear[3] = 0;
+            if (!e.skip) Over(e.onClear, e.sa, rgb);
+        }
+        return e;
+    }
+};
+
+// Composites a glyph image (coverage in its alpha, ARGB8888) in one colour onto `dst` (RGBA32).
 void Composite(SDL_Surface* dst, const SDL_Surface* glyphs, int atX, int atY, const Color& c) {
+    static thread_local CoverageTable table;  // labels mostly keep their colours
+    table.Use(c);
+    const float rgb[3] = {c.r, c.g, c.b};
     for (int y = 0; y < glyphs->h; ++y) {
         const int dy = atY + y;
         if (dy < 0 || dy >= dst->h) continue;
         const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
         uint8_t* row = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-        for (int x = 0; x < glyphs->w; ++x) {
-            const int dx = atX + x;
-            if (dx < 0 || dx >= dst->w) continue;
-            const float sa = static_cast<float>(src[x] >> 24) / 255.0f * c.a;
-            if (sa <= 0) continue;
-            uint8_t* d = row + dx * 4;
-            const float da = d[3] / 255.0f;
-            const float oa = sa + da * (1 - sa);
-            const float keep = da * (1 - sa);
-            const float rgb[3] = {c.r, c.g, c.b};
-            for (int i = 0; i < 3; ++i)
-                d[i] = static_cast<uint8_t>(std::lround(255.0f * (rgb[i] * sa + d[i] / 255.0f * keep) / oa));
-            d[3] = static_cast<uint8_t>(std::lround(255.0f * oa));
+        const int from = std::max(0, -atX), to = std::min(glyphs->w, dst->w - atX);
+        for (int x = from; x < to; ++x) {
+            const auto& e = table.At(src[x] >> 24, rgb);
+            if (e.skip) continue;
+            uint8_t* d = row + (atX + x) * 4;
+            if (d[3] == 0) std::memcpy(d, e.onClear, 4);
+            else Over(d, e.sa, rgb);
         }
     }
 }
 
-std::shared_ptr<Texture> ToTexture(SDL_Surface* s) {
-    std::shared_ptr<Texture> t = Texture::FromSurface(s);
-    SDL_FreeSurface(s);
-    if (!t) throw FontError(std::string("cannot make a text texture: ") + SDL_GetError());
-    return t;
+// Clears the texture of a layer in use (reusing the spare one) at the block's size, or sets the
+// layer aside when no run needs it.
+SDL_Surface* PrepareLayer(std::shared_ptr<Texture>& layer, std::shared_ptr<Texture>& spare, bool used, int w, int h) {
+    if (!used) {
+        if (layer) spare = std::move(layer);
+        return nullptr;
+    }
+    if (!layer) layer = std::move(spare);
+    const bool ok = layer ? layer->Clear(w, h) : (layer = Texture::Blank(w, h)) != nullptr;
+    if (!ok) throw FontError(std::string("cannot make a text image: ") + SDL_GetError());
+    return static_cast<SDL_Surface*>(layer->Surface());
 }
 
 }  // namespace
 
-TextRaster RasterizeRichText(const RichText& text, const TextRasterSettings& st, FontLibrary& fonts) {
+void TextRaster::Clear() {
+    if (plain) sparePlain = std::move(plain);
+    if (colored) spareColored = std::move(colored);
+    width = height = 0;
+}
+
+void RasterizeRichText(const RichText& text, const TextRasterSettings& st, FontLibrary& fonts, TextRaster& out) {
     const float scale = st.pixelScale > 0 ? st.pixelScale : 1;
-    std::vector<LineLayout> lines(text.lines.size());
+    static thread_local std::vector<LineLayout> lines;  // reused: labels change text during play
+    lines.assign(text.lines.size(), LineLayout{});
     int top = 0, width = 0, height = 0;
     bool anyColored = false, anyPlain = false;
     for (size_t i = 0; i < text.lines.size(); ++i) {
@@ -101,11 +142,15 @@ TextRaster RasterizeRichText(const RichText& text, const TextRasterSettings& st,
         width = std::max(width, line.width);
         height = std::max(height, line.top + line.ascent + line.descent);
     }
-    TextRaster out;
-    if (width <= 0 || height <= 0) return out;
+    if (width <= 0 || height <= 0) {
+        out.Clear();
+        return;
+    }
 
-    SDL_Surface* plain = anyPlain ? NewLayer(width, height) : nullptr;
-    SDL_Surface* colored = anyColored ? NewLayer(width, height) : nullptr;
+    SDL_Surface* plain = PrepareLayer(out.plain, out.sparePlain, anyPlain, width, height);
+    SDL_Surface* colored = PrepareLayer(out.colored, out.spareColored, anyColored, width, height);
+    out.width = width;
+    out.height = height;
     const SDL_Color white{255, 255, 255, 255};
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const LineLayout& line = lines[i];
@@ -133,11 +178,6 @@ TextRaster RasterizeRichText(const RichText& text, const TextRasterSettings& st,
             SDL_FreeSurface(glyphs);
         }
     }
-    out.width = width;
-    out.height = height;
-    if (plain) out.plain = ToTexture(plain);
-    if (colored) out.colored = ToTexture(colored);
-    return out;
 }
 
 }  // namespace eng

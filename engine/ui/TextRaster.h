@@ -1,5 +1,5 @@
 #pragma once
-// Private to the UI module: lays out parsed rich text and renders it into textures.
+// Private to the UI module (labels keep one): lays out parsed rich text and renders it into textures.
 #include <memory>
 
 #include "engine/ui/RichText.h"
@@ -24,9 +24,16 @@ struct TextRaster {
     std::shared_ptr<Texture> plain;
     std::shared_ptr<Texture> colored;
     int width = 0, height = 0;  // pixels; 0 when nothing is visible
+    // Layers not in use, kept to be drawn into again.
+    std::shared_ptr<Texture> sparePlain;
+    std::shared_ptr<Texture> spareColored;
+
+    /// Nothing visible; the layers are kept as spares.
+    void Clear();
 };
 
-/// Throws FontError when a font is missing.
-TextRaster RasterizeRichText(const RichText& text, const TextRasterSettings& settings, FontLibrary& fonts);
+/// Renders into `out`, redrawing its textures in place (new ones only the first time a layer is
+/// needed). Throws FontError when a font is missing, before `out` changes.
+void RasterizeRichText(const RichText& text, const TextRasterSettings& settings, FontLibrary& fonts, TextRaster& out);
 
 }  // namespace eng

@@ -52,7 +52,7 @@ PointerTarget* UiSystem::PressedTarget() const { return pressed_.Get(); }
 PointerTarget* UiSystem::TargetFor(Node& node) {
     for (Node* n = &node; n; n = n->Parent()) {
         for (const auto& c : n->Components()) {
-            auto* t = dynamic_cast<PointerTarget*>(c.get());
+            auto* t = FastCast<PointerTarget>(c.get());
             if (t && t->IsActiveAndEnabled() && !n->IsDestroyRequested()) return t;
         }
         if (n->GetComponent<Canvas>()) break;
@@ -63,7 +63,9 @@ PointerTarget* UiSystem::TargetFor(Node& node) {
 UiHit UiSystem::Hit(Vec2 position) const {
     order_.assign(canvases_.begin(), canvases_.end());
     // Stable, as the renderer orders its passes: equal orders keep the order they were enabled in.
-    std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: std::stable_sort takes a heap buffer, and there are only a few canvases.
+    for (size_t i = 1; i < order_.size(); ++i)
+        for (size_t j = i; j > 0 && order_[j]->sortOrder < order_[j - 1]->sortOrder; --j) std::swap(order_[j], order_[j - 1]);
     UiHit hit;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Canvas* c = *it;
@@ -89,7 +91,7 @@ bool UiSystem::HitTree(Node& node, const UiSpace& parent, const CanvasMapping& m
         if (HitTree(**it, space, m, point, false, out)) return true;
     const auto& comps = node.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = FastCast<Graphic>(it->get());
         if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         const RectF r = space.CanvasRect();
         if (point.x >= r.x && point.x < r.x + r.w && point.y >= r.y && point.y < r.y + r.h) {

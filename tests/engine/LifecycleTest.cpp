@@ -158,6 +158,33 @@ TEST_F(Lifecycle, ComponentsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(CallLog::Lines(), (Lines{"late:Start", "late:Update", "late:LateUpdate"}));
 }
 
+TEST_F(Lifecycle, SwitchesMadeEarlierInAPhaseAreSeenLaterInIt) {
+    // Far down the list, past long idle stretches (which the phases skip): whatever an earlier
+    // component switches on, off or destroys is seen in the same pass.
+    struct Switcher : eng::Component {
+        std::vector<eng::Component*> on, off, gone;
+        void Update() override {
+            for (auto* c : on) c->SetEnabled(true);
+            for (auto* c : off) c->SetEnabled(false);
+            for (auto* c : gone) GetWorld().Destroy(c->GetNode());
+            on.clear(), off.clear(), gone.clear();
+        }
+    };
+    auto& sw = world->CreateNode("switcher").AddComponent<Switcher>();
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 40; ++i) r.push_back(&Add(world->CreateNode("n"), "r" + std::to_string(i)));
+    world->Frame(0.01);
+    for (int i = 0; i < 40; ++i)
+        if (i != 25 && i != 38) r[i]->SetEnabled(false);
+    CallLog::Clear();
+    sw.on = {r[33], r[7]};
+    sw.off = {r[25]};
+    sw.gone = {r[38]};
+    world->Frame(0.01);
+    EXPECT_EQ(CallLog::Lines(), (Lines{"r33:OnEnable", "r7:OnEnable", "r25:OnDisable", "r7:Update", "r33:Update",
+                                       "r7:LateUpdate", "r33:LateUpdate", "r38:OnDisable", "r38:OnDestroy"}));
+}
+
 TEST_F(Lifecycle, ApplicationPauseReachesEnabledComponents) {
     eng::Node& n = world->CreateNode("n");
     Add(n, "on");

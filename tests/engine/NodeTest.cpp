@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -46,6 +50,58 @@ TEST(Node, WorldTransformComposesParents) {
     child.SetPosition({10, 4, 0});
     ExpectNear(child.LocalPosition(), {2, 0, 0});
     ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({3, -1, 0})), {3, -1, 0});
+}
+
+// The world values of the chain's last node, worked out afresh on a copy of the chain.
+struct World3 {
+    eng::Vec3 position;
+    eng::Quat rotation;
+    eng::Vec3 scale;
+    bool operator==(const World3&) const = default;
+};
+World3 Fresh(eng::World& world, const eng::Node& leaf) {
+    std::vector<const eng::Node*> chain;
+    for (const eng::Node* n = &leaf; n; n = n->Parent()) chain.insert(chain.begin(), n);
+    eng::Node* copy = nullptr;
+    for (const eng::Node* n : chain) {
+        copy = &world.CreateNode("copy", copy);
+        copy->SetLocalPosition(n->LocalPosition());
+        copy->SetLocalRotation(n->LocalRotation());
+        copy->SetLocalScale(n->LocalScale());
+    }
+    const World3 w{copy->Position(), copy->Rotation(), copy->LossyScale()};
+    world.DestroyImmediate(copy->Root());
+    return w;
+}
+
+TEST(Node, KeptWorldValuesFollowEveryChangeAboveThem) {
+    auto world = test::MakeWorld();
+    eng::Node& a = world->CreateNode("a");
+    eng::Node& b = world->CreateNode("b", &a);
+    eng::Node& c = world->CreateNode("c", &b);
+    eng::Node& d = world->CreateNode("d");
+    c.SetLocalPosition({1, 0.5f, 2});
+    b.SetLocalPosition({0.25f, -3, 0});
+    d.SetLocalPosition({7, 7, 0});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a local position", [&] { a.SetLocalPosition({3, 1, 0}); }},
+        {"a local rotation", [&] { a.SetLocalZDegrees(33); }},
+        {"a local scale", [&] { a.SetLocalScale({2, 0.5f, 1}); }},
+        {"b world position", [&] { b.SetPosition({-1, 4, 1}); }},
+        {"b world rotation", [&] { b.SetRotation(eng::Quat::FromZDegrees(-70)); }},
+        {"b translated", [&] { b.Translate({0.5f, 0.5f, 0}); }},
+        {"c under d, kept in place", [&] { c.SetParent(&d); }},
+        {"d under a, local kept", [&] { d.SetParent(&a, false); }},
+        {"d local position", [&] { d.SetLocalPosition({-2, 1, 0}); }},
+        {"c under a, local kept", [&] { c.SetParent(&a, false); }},
+        {"c a root", [&] { c.SetParent(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)c.Position(), (void)c.Rotation(), (void)c.LossyScale();  // kept from here on
+        change();
+        EXPECT_EQ((World3{c.Position(), c.Rotation(), c.LossyScale()}), Fresh(*world, c));
+    }
 }
 
 TEST(Node, ReparentingKeepsWorldPlaceUnlessAskedNot) {

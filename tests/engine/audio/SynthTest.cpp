@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sched.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/NoteSequence.h"
@@ -237,6 +239,51 @@ TEST_F(Synthesis, RendersAsTheOneSampleAtATimeReference) {
                   eng::Synth::FrameOfTick(n.start, p.music.tempo), true);
     }
     EXPECT_LT(RefPeakDifference(ref, eng::Synth::Render(p), 0.8), 1e-6f);
+}
+
+// Cores() reads the calling thread's CPU set: with one CPU the render takes its one-voice-at-a-time
+// path, with many it spreads voices and spans of time over threads, a few voices at a time.
+bool RunOnOneCpu(bool one, cpu_set_t& saved) {
+    if (!one) return sched_setaffinity(0, sizeof saved, &saved) == 0;
+    if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < 2) return false;
+    cpu_set_t single;
+    CPU_ZERO(&single);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &single);
+            break;
+        }
+    return sched_setaffinity(0, sizeof single, &single) == 0;
+}
+
+TEST_F(Synthesis, ManyCoresGiveTheSamplesOfOneVoiceAfterAnother) {
+    // Long and wide enough that the voices cannot all have a buffer at once: they go through in
+    // groups, and the sums must still come out as voice after voice.
+    eng::ReadContext ctx{world.GetResources(), "cores", "$", {}};
+    const eng::SynthParams p = eng::SynthParams::FromJson(nlohmann::json::parse(R"({ "kind": "music", "tempo": 120, "loop": true,
+        "voices": [
+          { "instrument": { "wave": "square", "duty": 0.3, "lowpass": 3000, "vibrato": { "rate": 5, "depth": 0.2 } },
+            "gain": 0.4, "pan": 0.2, "notes": "(C5/8 E5 G5/4 B4/8 D5 G5/4 |)x12" },
+          { "instrument": { "wave": "saw", "gate": 0.97, "lowpass": { "cutoff": 1200, "q": 0.8 },
+                            "envelope": { "attack": 0.06, "release": 0.8 } },
+            "gain": 0.2, "pan": -0.3, "notes": "(C4+E4+G4/1 |)x12" },
+          { "instrument": { "wave": "triangle" }, "gain": 0.7, "notes": "(C3/4 G2/8 C3 r C3 G2/4 |)x12" },
+          { "instrument": { "wave": "sine", "bend": 24, "bendTime": 0.04, "gate": 0.5 }, "gain": 0.5, "notes": "((C2/4 r)x2 |)x12" },
+          { "instrument": { "wave": "noise", "lowpass": 9000, "envelope": { "decay": 0.03, "sustain": 0 } },
+            "gain": 0.1, "pan": 0.4, "notes": "((r/8 C9/8@0.8)x4 |)x12" },
+          { "instrument": { "wave": "noise", "envelope": { "decay": 0.2, "sustain": 0 } },
+            "gain": 0.1, "pan": -0.4, "notes": "((C9/4 r/4)x2 |)x12" },
+          { "instrument": { "wave": "square", "duty": 0.5, "envelope": { "release": 1.5 } },
+            "gain": 0.2, "notes": "(E4/2 G4/2 |)x12" } ] })"), ctx);
+    ASSERT_GT(eng::Synth::LengthSeconds(p), 20.0);
+    cpu_set_t saved;
+    if (!RunOnOneCpu(true, saved)) GTEST_SKIP() << "cannot pin the test to one CPU";
+    const eng::PcmBuffer one = eng::Synth::Render(p);
+    ASSERT_TRUE(RunOnOneCpu(false, saved));
+    const eng::PcmBuffer many = eng::Synth::Render(p);
+    ASSERT_EQ(one.samples.size(), many.samples.size());
+    EXPECT_EQ(one.channels, 2);
+    EXPECT_TRUE(std::equal(one.samples.begin(), one.samples.end(), many.samples.begin()));  // bit for bit
 }
 
 struct BadCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Label.h"
@@ -111,6 +113,43 @@ TEST(Label, LinesStackByLineSpacingAndLineHeight) {
     EXPECT_NEAR(heightOf("あ\n\nい") - one, step * 2, 1.5f);  // an empty line keeps its height
     EXPECT_FLOAT_EQ(heightOf(""), 0);
     EXPECT_EQ(s.label->PlainTexture(), nullptr);
+}
+
+std::vector<uint32_t> Pixels(const eng::Texture* t) {
+    std::vector<uint32_t> p;
+    if (!t) return p;
+    for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x) p.push_back(t->PixelAt(x, y));
+    return p;
+}
+
+TEST(Label, ANewTextRedrawsTheSameTexturesAsAFreshLabelWouldDrawIt) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.label->bold = true;
+    s.label->text = "12<color=#ff8000>34</color>";
+    s.Frame();
+    const eng::Texture* plain = s.label->PlainTexture();
+    const eng::Texture* colored = s.label->ColoredTexture();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(colored, nullptr);
+    // Wider, narrower, a layer dropped and taken up again, lines drawn over each other, two lines.
+    for (const char* text : {"1234567", "1", "888", "<alpha=#80>WA</alpha><color=#ff8000>VA</color>",
+                             "<line-height=8>WAWA\nVAVA", "12\n<color=#ff8000>34</color>"}) {
+        SCOPED_TRACE(text);
+        s.label->SetText(text);
+        auto& fresh = s.Rect("fresh", s.canvas->GetNode(), {.size = {600, 200}}).AddComponent<eng::Label>();
+        fresh.bold = true;
+        fresh.text = text;
+        s.Frame();
+        EXPECT_EQ(s.label->TextPixelSize(), fresh.TextPixelSize());
+        EXPECT_EQ(Pixels(s.label->PlainTexture()), Pixels(fresh.PlainTexture()));
+        EXPECT_EQ(Pixels(s.label->ColoredTexture()), Pixels(fresh.ColoredTexture()));
+        // No new textures: the label's own are drawn into again (a layer in use is never null).
+        EXPECT_EQ(s.label->PlainTexture(), plain);
+        EXPECT_EQ(s.label->ColoredTexture(), fresh.ColoredTexture() ? colored : nullptr);
+        s.world->Destroy(fresh.GetNode());
+    }
 }
 
 TEST(FontLibrary, MissingFontsFailWithTheirPackageName) {

@@ -49,7 +49,19 @@ class RichTextCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RichTextCases, ParsesToTheseRuns) {
     const Case& c = GetParam();
-    EXPECT_EQ(Describe(eng::ParseRichText(c.source, {.size = 32})), c.expected) << "source: " << c.source;
+    const eng::RichText fresh = eng::ParseRichText(c.source, {.size = 32});
+    EXPECT_EQ(Describe(fresh), c.expected) << "source: " << c.source;
+    // Into a record that held the other cases (labels reuse theirs): the very same lines.
+    static eng::RichText reused;
+    eng::ParseRichText(c.source, {.size = 32}, reused);
+    EXPECT_EQ(Describe(reused), c.expected) << "source: " << c.source;
+    ASSERT_EQ(reused.lines.size(), fresh.lines.size());
+    for (size_t i = 0; i < fresh.lines.size(); ++i) {
+        EXPECT_EQ(reused.lines[i].endSize, fresh.lines[i].endSize) << "line " << i;
+        EXPECT_EQ(reused.lines[i].lineHeight, fresh.lines[i].lineHeight) << "line " << i;
+        ASSERT_EQ(reused.lines[i].runs.size(), fresh.lines[i].runs.size()) << "line " << i;
+        for (size_t r = 0; r < fresh.lines[i].runs.size(); ++r) EXPECT_EQ(reused.lines[i].runs[r].style, fresh.lines[i].runs[r].style);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
