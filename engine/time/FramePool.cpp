@@ -16,17 +16,20 @@ struct FreeBlock {
 struct Pools {
     std::array<FreeBlock*, kClasses> heads{};
     size_t parkedBytes = 0;
-    ~Pools() { Release(); }
-    size_t Release() {
-        size_t released = parkedBytes;
-        for (auto& head : heads) {
-            while (head) {
-                FreeBlock* b = head;
-                head = b->next;
+    ~Pools() { Release(0); }
+    /// Keeps at most `keep` frames of each size class; returns the bytes handed back.
+    size_t Release(size_t keep) {
+        size_t released = 0;
+        for (size_t c = 0; c < kClasses; ++c) {
+            FreeBlock** link = &heads[c];
+            for (size_t kept = 0; *link && kept < keep; ++kept) link = &(*link)->next;
+            while (FreeBlock* b = *link) {
+                *link = b->next;
                 ::operator delete(b);
+                released += (c + 1) * kGranule;
             }
         }
-        parkedBytes = 0;
+        parkedBytes -= released;
         return released;
     }
 };
@@ -65,7 +68,7 @@ void FramePool::Free(void* ptr, size_t size) noexcept {
     p.parkedBytes += (c + 1) * kGranule;
 }
 
-size_t FramePool::Trim() { return ThePools().Release(); }
+size_t FramePool::Trim() { return ThePools().Release(kStandingFrames); }
 
 size_t FramePool::ParkedBytes() { return ThePools().parkedBytes; }
 

@@ -128,12 +128,20 @@ TEST_F(Routines, RoutineMayDeactivateItsOwnNode) {
     EXPECT_EQ(world->Routines().ActiveCount(), 0u);
 }
 
-TEST_F(Routines, FramesAreRecycledAndCollectGarbageReleasesThem) {
+TEST_F(Routines, FramesAreRecycledAndCollectGarbageReleasesAllButAStandingFew) {
+    world->CollectGarbage();
+    const size_t standing = eng::FramePool::ParkedBytes();
     for (int i = 0; i < 50; ++i) r.StartRoutine(r.Child());
     world->Frame(0.01);
-    EXPECT_GT(eng::FramePool::ParkedBytes(), 0u);
+    const size_t parked = eng::FramePool::ParkedBytes();
+    EXPECT_GT(parked, standing);
     EXPECT_GT(world->CollectGarbage(), 0u);
-    EXPECT_EQ(eng::FramePool::ParkedBytes(), 0u);
+    // 50 frames of one size were parked; a few of them stay for the next routines.
+    EXPECT_LT(eng::FramePool::ParkedBytes(), parked / 4);
+    EXPECT_GT(eng::FramePool::ParkedBytes(), 0u);
+    const size_t kept = eng::FramePool::ParkedBytes();
+    r.StartRoutine(r.Child());
+    EXPECT_LT(eng::FramePool::ParkedBytes(), kept);  // taken from the standing few
 }
 
 }  // namespace
