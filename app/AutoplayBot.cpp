@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "common/EN_GAME_STATUS.h"
+#include "common/RunStatus.h"
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -14,7 +14,6 @@
 #include "engine/platform/Trace.h"
 #include "player/Jumper.h"
 #include "run/LevelManager.h"
-#include "run/RunGameManagerScript.h"
 
 namespace kz {
 
@@ -26,10 +25,6 @@ constexpr float kGravity = 9.81f * 4.5f;  // the girl's fall in play
 constexpr float kJumpSpeed = 16;
 constexpr float kPit = -100;
 constexpr float kStep = 1.0f / 60.0f;
-
-bool Running(EN_GAME_STATUS s) {
-    return s == EN_GAME_STATUS::RUN_START || s == EN_GAME_STATUS::RUN || s == EN_GAME_STATUS::RUN_END;
-}
 
 }  // namespace
 
@@ -70,8 +65,8 @@ void AutoplayBot::FrameEnd(eng::World& world) {
         nextTap_ = now + 1.0;
         Release();
     }
-    if (RunGameManagerScript* run = RunGameManagerScript::Instance()) {
-        PlayRun(world, *run);
+    if (RunStatus::HasRun()) {
+        PlayRun(world, RunStatus::Snapshot());
         return;
     }
     TapThrough(world);
@@ -90,18 +85,18 @@ void AutoplayBot::TapThrough(eng::World& world) {
     }
 }
 
-void AutoplayBot::PlayRun(eng::World& world, RunGameManagerScript& run) {
-    const EN_GAME_STATUS status = run.Status();
-    if (run.Id() != runId_) {
-        runId_ = run.Id();
+void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
+    const EN_GAME_STATUS status = run.Status;
+    if (run.RunSerial != runSerial_) {
+        runSerial_ = run.RunSerial;
         runStarted_ = runReported_ = false;
     }
-    if (!runStarted_ && Running(status)) {
+    if (!runStarted_ && IsRunning(status)) {
         runStarted_ = true;
         runStartTime_ = world.GetTime().TimeSinceStart();
     }
     if (status <= EN_GAME_STATUS::PAUSE) {
-        lastHp_ = run.CurrentHp();
+        lastHp_ = run.CurrentHp;
         lastStage_ = run.AreaNaiStageNo;
     }
     if (runStarted_ && !runReported_ && status >= EN_GAME_STATUS::GAMEOVER) {
@@ -113,7 +108,7 @@ void AutoplayBot::PlayRun(eng::World& world, RunGameManagerScript& run) {
         last_ = {.run = ++finished_,
                  .area = (run.StageNo - (cleared ? 1 : 0)) / 3 + 1,
                  .stage = lastStage_ + 1,
-                 .points = run.NowPoints(),
+                 .points = run.NowPoints,
                  .hearts = cleared ? lastHp_ : 0,  // a lost run has lost its last heart
                  .cleared = cleared,
                  .seconds = world.GetTime().TimeSinceStart() - runStartTime_};
@@ -127,8 +122,9 @@ void AutoplayBot::PlayRun(eng::World& world, RunGameManagerScript& run) {
         TapThrough(world);
         return;
     }
-    Jumper* player = run.CurrentPlayableCharacters();
-    if (!player || !Running(status) || player->Die_Flg) {
+    eng::Node* girl = run.Player.Get();
+    Jumper* player = girl ? girl->GetComponent<Jumper>() : nullptr;
+    if (!player || !IsRunning(status) || player->Die_Flg) {
         Release();
         return;
     }

@@ -22,7 +22,7 @@ class World;
 
 namespace kz {
 
-class RunGameManagerScript;
+struct RunSnapshot;
 
 struct AutoplaySettings {
     int runs = 0;              // stop after this many runs; 0: play on
@@ -54,7 +54,7 @@ public:
     static std::string Format(const AutoplayResult& r);
 
 private:
-    void PlayRun(eng::World& world, RunGameManagerScript& run);
+    void PlayRun(eng::World& world, const RunSnapshot& run);
     void TapThrough(eng::World& world);
     void Press();
     void Release();
@@ -68,7 +68,7 @@ private:
     AutoplaySettings settings_;
     eng::Random random_;
     uint32_t groundMask_ = 0;
-    eng::ObjectId runId_{};
+    uint32_t runSerial_ = 0;
     bool runStarted_ = false;
     bool runReported_ = false;
     double runStartTime_ = 0;

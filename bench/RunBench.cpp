@@ -15,18 +15,11 @@
 #include "app/AutoplayBot.h"
 #include "app/GameHost.h"
 #include "bench/AllocationCounter.h"
-#include "common/EN_GAME_STATUS.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 
 namespace {
 
-using kz::EN_GAME_STATUS;
-
-bool Running(const kz::RunGameManagerScript* run) {
-    if (!run) return false;
-    const EN_GAME_STATUS s = run->Status();
-    return s == EN_GAME_STATUS::RUN_START || s == EN_GAME_STATUS::RUN || s == EN_GAME_STATUS::RUN_END;
-}
+using kz::RunStatus;
 
 void BM_RunScreenAutoplay(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / ("kz_bench_run_" + std::to_string(::getpid()));
@@ -41,14 +34,14 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
     host.World().AddSystem(bot);
     host.Start("MainScene");
     // Into the first stage, then a second of play so that every pool and cache has warmed up.
-    for (int i = 0; i < 600 && !Running(kz::RunGameManagerScript::Instance()); ++i) host.World().Frame(1.0 / 60);
+    for (int i = 0; i < 600 && !RunStatus::Running(); ++i) host.World().Frame(1.0 / 60);
     host.Frames(60);
 
     uint64_t steadyFrames = 0, steadyAllocs = 0, frames = 0;
     double steadyWall = 0;
     for (auto _ : state) {
-        const kz::RunGameManagerScript* before = kz::RunGameManagerScript::Instance();
-        const bool wasRunning = Running(before);
+        const uint32_t before = RunStatus::Snapshot().RunSerial;
+        const bool wasRunning = RunStatus::Running();
         const uint64_t a0 = bench::AllocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         host.World().Frame(1.0 / 60);
@@ -56,7 +49,7 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
         const uint64_t a1 = bench::AllocationCount();
         ++frames;
         // Only frames of steady play on one run screen count (not the screen changes between runs).
-        if (wasRunning && kz::RunGameManagerScript::Instance() == before && Running(before)) {
+        if (wasRunning && RunStatus::Snapshot().RunSerial == before && RunStatus::Running()) {
             ++steadyFrames;
             steadyAllocs += a1 - a0;
             steadyWall += std::chrono::duration<double>(t1 - t0).count();

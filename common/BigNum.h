@@ -5,11 +5,27 @@
 namespace kz {
 
 // A number that can grow very large (attack, damage, enemy hit points):
-// Num × 10^Keisuu. The run manager's Seikika keeps Num normalised below 10.
+// Num × 10^Keisuu. Seikika keeps Num normalised below 10.
 struct BigNum {
     double Num = 0;
     int Keisuu = 0;
 };
+
+// Normalises a mantissa and its power of ten: a mantissa of 10 or more is divided down below 10;
+// one below 1 (but above 0) is raised by a single step while the power allows it.
+inline void Seikika(double& num, int& kei) {
+    if (num >= 10) {
+        while (num >= 10) {
+            num /= 10;
+            kei += 1;
+        }
+    } else if (num > 0 && num < 1 && kei > 0) {
+        num *= 10;
+        kei -= 1;
+    }
+}
+
+inline void Seikika(BigNum& n) { Seikika(n.Num, n.Keisuu); }
 
 // Takes a normalised `damage` off the hit points `hp`, the way every enemy
 // loses health. With d = hp.Keisuu - damage.Keisuu:

@@ -58,4 +58,38 @@ constexpr const PoolSize& PoolSizeOf(EN_POOL_OBJ pool) {
     return kPoolSizes[static_cast<std::size_t>(pool)];
 }
 
+// The order the run warms its pools up on its first frame. Each step takes prepareCount rounds
+// of one copy from each of its pools in turn (the pools of a step share their prepareCount), so
+// the effects of the three hits, for instance, are made side by side.
+struct PoolWarmUpStep {
+    std::array<EN_POOL_OBJ, 4> pools;
+    int count;  // how many of `pools` take part
+};
+
+inline constexpr std::array<PoolWarmUpStep, 8> kPoolWarmUp = {{
+    {{EN_POOL_OBJ::COIN_GET_PA}, 1},
+    {{EN_POOL_OBJ::HIT_PA, EN_POOL_OBJ::HIT2_PA, EN_POOL_OBJ::HIT3_PA}, 3},
+    {{EN_POOL_OBJ::COIN_BRONZE}, 1},
+    {{EN_POOL_OBJ::COIN_SILVER}, 1},
+    {{EN_POOL_OBJ::COIN_GOLD}, 1},
+    {{EN_POOL_OBJ::MIKIRI_PA, EN_POOL_OBJ::TEKI_DIE}, 2},
+    {{EN_POOL_OBJ::ITEM_GET, EN_POOL_OBJ::RENGEKI_ITEM, EN_POOL_OBJ::HANI_ZANGEKI_ITEM, EN_POOL_OBJ::BOSS_DIE}, 4},
+    {{EN_POOL_OBJ::HEAL}, 1},
+}};
+
+// Every pool is warmed up exactly once, and the pools of a step agree on how many copies.
+constexpr bool PoolWarmUpIsComplete() {
+    std::array<int, kPoolObjCount> seen{};
+    for (const PoolWarmUpStep& step : kPoolWarmUp)
+        for (int i = 0; i < step.count; ++i) {
+            seen[static_cast<std::size_t>(step.pools[static_cast<std::size_t>(i)])] += 1;
+            if (PoolSizeOf(step.pools[static_cast<std::size_t>(i)]).prepareCount != PoolSizeOf(step.pools[0]).prepareCount)
+                return false;
+        }
+    for (int n : seen)
+        if (n != 1) return false;
+    return true;
+}
+static_assert(PoolWarmUpIsComplete());
+
 }  // namespace kz

@@ -1,6 +1,7 @@
 #include "enemies/TekiScript.h"
 
-#include "common/EN_GAME_STATUS.h"
+#include "common/BigNum.h"
+#include "common/RunStatus.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "run/RunGameManagerScript.h"
@@ -11,7 +12,7 @@ void TekiScript::InitTeki(int index, double hp, int hp_keisuu, int64_t exp) {
     TekiNo = index;
     TekiHp = hp;
     TekiHpKeisuu = hp_keisuu;
-    RunGameManagerScript::Seikika(TekiHp, TekiHpKeisuu);
+    Seikika(TekiHp, TekiHpKeisuu);
     TekiExp = exp;
     Teki_Status = EN_TEKI_STATUS::BATTLE;
     StartRoutine(StandInFight());
@@ -21,9 +22,8 @@ eng::Routine TekiScript::StandInFight() {
     float fought = 0;
     while (fought < FightSeconds) {
         co_await eng::NextFrame();
-        const RunGameManagerScript* run = RunGameManagerScript::Instance();
-        if (!run || run->GameStatus_GameOver()) co_return;
-        if (run->Status() == EN_GAME_STATUS::RUN) fought += GetWorld().GetTime().DeltaTime();
+        if (!RunStatus::HasRun() || RunStatus::Over()) co_return;
+        if (RunStatus::Is(EN_GAME_STATUS::RUN)) fought += GetWorld().GetTime().DeltaTime();
     }
     Teki_Status = EN_TEKI_STATUS::DIE;
     if (RunGameManagerScript* run = RunGameManagerScript::Instance(); run && TekiExp > 0)

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "common/EN_POOL_OBJ.h"
 #include "common/EN_SE_SYSTEM.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -17,8 +16,6 @@
 #include "player/SecondJumpScript.h"
 #include "run/LevelManager.h"
 #include "run/RunGameManagerScript.h"
-#include "world/PoolScript.h"
-#include "world/SetItemObjScript.h"
 
 namespace kz {
 namespace {
@@ -254,8 +251,8 @@ void Jumper::ChangeStage(bool dflg) {
     rb->SetVelocity({0, 0});
 }
 
-void Jumper::SetJumpMaxY(float ty, bool kyousei) {
-    if (kyousei || ty > JumpMaxY) JumpMaxY = ty;
+void Jumper::SetJumpMaxY(float ty, JumpMaxYMode kyousei) {
+    if (kyousei == JumpMaxYMode::Force || ty > JumpMaxY) JumpMaxY = ty;
 }
 
 void Jumper::ResetGravity() {
@@ -278,120 +275,6 @@ void Jumper::JumpDaiOn(int jump_kind) {
     rb->SetVelocity({0, 0});
     if (jump_kind == 0) rb->AddImpulse({0, JumpForce * 1.7f});
     else if (jump_kind == 1) rb->AddImpulse({JumpForce * 0.2f, JumpForce * 1.3f});
-}
-
-// --- combat side
-
-bool Jumper::CheckHitTeki(eng::Handle<eng::Node>& teki_go, eng::Vec2& hit_pos) {
-    eng::PhysicsWorld* physics = GetWorld().GetSystem<eng::PhysicsWorld>();
-    if (!physics) return false;
-    const eng::Node* origin = AtkPointObj.Get();
-    const eng::Vec3 p = origin ? origin->Position() : GetNode().Position();
-    // Only what stands first in line counts: a wall or the ground in between shields the enemy.
-    const auto hit = physics->Raycast({p.x, p.y}, {1, 0}, kAttackReach, GroundMask);
-    if (!hit || !hit->node) return false;
-    const eng::Node& n = *hit->node;
-    if (!n.CompareTag("TekiTag") && !n.CompareTag("TekiTamaAtkOkTag") && !n.CompareTag("StageTekiTag")) return false;
-    teki_go = hit->node;
-    hit_pos = hit->point;
-    return true;
-}
-
-void Jumper::HitTekiAction(eng::Node& /*teki_go*/, int /*atkno*/) {}  // strikes come with the enemies
-
-void Jumper::CreatePlayerTama(int /*atk_no*/) {}  // strikes come with the enemies
-
-void Jumper::CheckCounter() {}  // strikes come with the enemies
-
-void Jumper::PlayerAtariHantei(bool on) {
-    if (eng::Node* n = AtariObj.Get()) n->SetActive(on);
-}
-
-void Jumper::SSAnimeOnOff(bool on) {
-    PlayerAnimeController* ac = PAniCtl.Get();
-    if (!ac) return;
-    if (eng::Node* n = ac->AnimeMeshObj.Get(); n && n->ActiveSelf() != on) n->SetActive(on);
-    if (eng::Node* n = ac->AnimeBoneObj.Get(); n && n->ActiveSelf() != on) n->SetActive(on);
-}
-
-uint64_t Jumper::GetCoinScore(EN_DROP_ITEM_KIND coin_kind) {
-    RunGameManagerScript* rg = RGManagerSc.Get();
-    uint64_t score = rg ? rg->CoinScore : 0;
-    if (coin_kind == EN_DROP_ITEM_KIND::COIN_GOLD) {
-        score *= 50;
-        if (rg) ++rg->GetStageGCoinNum;
-    } else if (coin_kind == EN_DROP_ITEM_KIND::COIN_SILVER) {
-        score *= 10;
-        if (rg) ++rg->GetStageSCoinNum;
-    }
-    return score == 0 ? 1 : score;
-}
-
-// --- pick-ups
-
-void Jumper::OnTriggerEnter(const eng::Contact2D& contact) {
-    eng::Node* other = contact.other;
-    if (!other) return;
-    if (other->CompareTag("HeartTag")) {
-        PickUpHeart(*other);
-    } else if (other->CompareTag("ItemTag")) {
-        if (const auto* spot = other->GetComponent<SetItemObjScript>()) PickUpItem(*other, spot->ItemKind);
-    }
-}
-
-void Jumper::PickUpHeart(eng::Node& heart) {
-    PlaySE(EN_SE_SYSTEM::SE_HEAL, false);
-    RunGameManagerScript* rg = RGManagerSc.Get();
-    PoolScript* pool = rg ? rg->PlayerPoolObj[static_cast<size_t>(EN_POOL_OBJ::HEAL)].Get() : nullptr;
-    eng::Node* effect = pool ? pool->GetInstance() : nullptr;
-    if (!effect) {
-        eng::Log::Dev("ハート２つでとったよ");
-        return;
-    }
-    // The healing glow follows her.
-    effect->SetPosition(heart.Position());
-    effect->SetParent(&GetNode(), true);
-    effect->SetLocalPosition({0, 0, 0});
-    rg->GetHeartItem();
-    heart.SetActive(false);
-}
-
-void Jumper::PlaceEffect(int pool, const eng::Vec3& at) {
-    RunGameManagerScript* rg = RGManagerSc.Get();
-    PoolScript* p = rg ? rg->PlayerPoolObj[static_cast<size_t>(pool)].Get() : nullptr;
-    if (eng::Node* effect = p ? p->GetInstance() : nullptr) effect->SetPosition(at);
-}
-
-void Jumper::PickUpItem(eng::Node& item, EN_DROP_ITEM_KIND kind) {
-    RunGameManagerScript* rg = RGManagerSc.Get();
-    switch (kind) {
-        case EN_DROP_ITEM_KIND::COIN_BRONZE:
-        case EN_DROP_ITEM_KIND::COIN_SILVER:
-        case EN_DROP_ITEM_KIND::COIN_GOLD:
-            PlaySE(EN_SE_SYSTEM::SE_COIN, true);
-            PlaceEffect(static_cast<int>(EN_POOL_OBJ::COIN_GET_PA), item.Position());
-            item.SetActive(false);
-            if (rg) rg->AddPoints(GetCoinScore(kind));
-            break;
-        case EN_DROP_ITEM_KIND::HANI_UP:
-            PlaySE(EN_SE_SYSTEM::SE_ITEM_GET, false);
-            PlaceEffect(static_cast<int>(EN_POOL_OBJ::ITEM_GET), item.Position());
-            item.SetActive(false);
-            if (eng::Node* n = YellowOuraObj.Get()) n->SetActive(true);
-            // Set, not added to: a second item restarts the full time.
-            HaniPowerUpCt = rg ? rg->PlayerData.ItemTime : 0;
-            // The big attack range opens here once the strikes come with the enemies.
-            break;
-        case EN_DROP_ITEM_KIND::RENSHA_UP:
-            PlaySE(EN_SE_SYSTEM::SE_ITEM_GET, false);
-            PlaceEffect(static_cast<int>(EN_POOL_OBJ::ITEM_GET), item.Position());
-            item.SetActive(false);
-            if (eng::Node* n = BlueOuraObj.Get()) n->SetActive(true);
-            RengekiPowerUpCt = rg ? rg->PlayerData.ItemTime : 0;
-            if (PlayerAnimeController* ac = PAniCtl.Get()) ac->SetAtkSpeed(1.5f);
-            break;
-        default: break;  // not a pick-up: the item stays
-    }
 }
 
 }  // namespace kz

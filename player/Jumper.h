@@ -4,11 +4,12 @@
 // the finger down lets the jump rise to full height, a touch in the air makes a further jump while
 // jumps remain, and landing gives them all back. A downward ray finds the ground; leaving the
 // death area costs a heart. She also picks up hearts, coins and items, and holds the attack and
-// invincibility state the run manager drives.
+// invincibility state the run manager drives (JumperCombat.cpp).
 #include <array>
 #include <cstdint>
 
 #include "common/EN_DROP_ITEM_KIND.h"
+#include "common/EN_POOL_OBJ.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
@@ -49,7 +50,7 @@ public:
     eng::Handle<eng::Rigidbody> Player_rigidbody;
     eng::Handle<eng::SpriteRenderer> SpRen, SpRen2;   // (template) slash sprites
     eng::Handle<eng::Node> BlueOuraObj, YellowOuraObj, RedOuraObj;  // (template) auras
-    float JumpMaxY = -99;
+    float JumpMaxY = kNoJumpMaxY;
     eng::Handle<RunGameManagerScript> RGManagerSc;
     eng::Handle<eng::Node> AtkPointObj, AtariObj;     // (template) attack ray origin, hit box
     float RengekiPowerUpCt = 0, HaniPowerUpCt = 0, AtkPowerUpCt = 0;
@@ -84,7 +85,10 @@ public:
     void SetPlayerData(int jump_ct, bool firest);
     void SetInitialPosition(const eng::Vec3& initialPosition) { _initialPosition = initialPosition; }
     void ChangeStage(bool dflg);
-    void SetJumpMaxY(float ty, bool kyousei);
+    /// Raise keeps the higher of the two; Force (kyousei) sets it whatever it was.
+    enum class JumpMaxYMode : bool { Raise = false, Force = true };
+    static constexpr float kNoJumpMaxY = -99;
+    void SetJumpMaxY(float ty, JumpMaxYMode kyousei);
     void ResetGravity();
     void ResetJumpNum();
     void SetDieFlg(bool tb) { Die_Flg = tb; }
@@ -133,7 +137,7 @@ private:
     void PickUpItem(eng::Node& item, EN_DROP_ITEM_KIND kind);
     void PickUpHeart(eng::Node& heart);
     /// Places a copy from one of the run's effect pools at `at`; nothing when the pool is used up.
-    void PlaceEffect(int pool, const eng::Vec3& at);
+    void PlaceEffect(EN_POOL_OBJ pool, const eng::Vec3& at);
     void CheckCounter();
     void SetBodyGravity(float scale);
     eng::Routine JumpSlow();

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "player/Jumper.h"
-#include "run/RunGameManagerScript.h"
 
 namespace kz {
 
@@ -11,7 +10,6 @@ void PlayerAnimeController::Start() {
     MyAnimator = GetComponent<eng::Animator>();
     AtkFlg = false;
     AtkAnimeFlg = false;
-    RGameMSc = RunGameManagerScript::Instance();
 }
 
 void PlayerAnimeController::SetAnimation(EN_PLAYER_ANIME ani) {
@@ -44,7 +42,7 @@ void PlayerAnimeController::BackToRun() {
 }
 
 void PlayerAnimeController::RecordFallStart() {
-    if (Jumper* p = PlayerSc.Get()) p->SetJumpMaxY(p->GetNode().Position().y, false);
+    if (Jumper* p = PlayerSc.Get()) p->SetJumpMaxY(p->GetNode().Position().y, Jumper::JumpMaxYMode::Raise);
 }
 
 void PlayerAnimeController::RunAnimeStart() { BackToRun(); }

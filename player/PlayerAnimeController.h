@@ -15,7 +15,6 @@ class Node;
 namespace kz {
 
 class Jumper;
-class RunGameManagerScript;
 
 class PlayerAnimeController : public eng::Component {
 public:
@@ -31,7 +30,6 @@ public:
     bool old_muteki = false, old_die = false;
     bool AtkFlg = false;
     bool AtkAnimeFlg = false;  // an attack or counter animation plays: no new strike meanwhile
-    eng::Handle<RunGameManagerScript> RGameMSc;
     eng::Handle<eng::Node> AnimeMeshObj, AnimeBoneObj;  // (template) her body, shown and hidden by the blink
 
     template <class V>

@@ -14,8 +14,6 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::Start() {
     speed_ = InitialSpeed;
-    TokuSpeed = InitialSpeed * 0.5f;
-    _started = std::chrono::system_clock::now();
     const auto* pdata = PlayerDataManagerScript::Instance();
     if (!pdata || pdata->ChallengeNo == -1) return;
     // Harder challenge levels start faster but gain speed more slowly.
@@ -34,7 +32,6 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Update() {
-    _started = std::chrono::system_clock::now();
     // The test comes first, so the last step may end a little above the maximum.
     if (speed_ < MaximumSpeed) speed_ += SpeedAcceleration * GetWorld().GetTime().DeltaTime();
 }

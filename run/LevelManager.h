@@ -5,8 +5,6 @@
 // The speed starts at InitialSpeed on the first frame (faster in the harder challenge levels) and
 // grows by SpeedAcceleration per second of game time until it passes MaximumSpeed; it is never
 // lowered by the manager and keeps growing across stages and areas of one run.
-#include <chrono>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,7 +15,6 @@ public:
     /// The run screen's manager, or null when there is none.
     static LevelManager* Instance() { return _instance.Get(); }
 
-    float TokuSpeed = 0;  // set on the first frame and by InitTokuSpeed; nothing reads it
     eng::Bounds RecycleBounds{{0, 0, 0}, {20, 12, 50}};
     eng::Bounds DeathBounds{{0, 0, 0}, {9, 7, 50}};
     float InitialSpeed = 10;
@@ -38,7 +35,6 @@ public:
     void AddSpeed(float speedAdded) { speed_ += speedAdded; }
     void ResetSpeed(float bai) { speed_ = InitialSpeed * bai; }
     void ResetSpeedAdd(float bai) { SpeedAcceleration *= bai; }
-    void InitTokuSpeed(float tf) { TokuSpeed = InitialSpeed / tf; }
     /// Multiplies the speed for one second of game time, then puts back the speed it had before
     /// (whatever changed it meanwhile). The duration is accepted but the second is fixed.
     void TemporarilyMultiplySpeed(float factor, float duration);
@@ -60,8 +56,6 @@ private:
 
     inline static eng::Handle<LevelManager> _instance;
     float speed_ = 0;
-    std::chrono::system_clock::time_point _started;  // kept up to date; nothing reads it
-    float _recycleX = 0;                              // unused
     eng::Bounds _tmpRecycleBounds;
 };
 

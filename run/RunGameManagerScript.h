@@ -5,13 +5,20 @@
 // hearts away, ends the run (game over or area clear) and hands over to the next screen. It also
 // keeps the run's points, hearts, wave values and the area-gauge marker.
 //
-// Every other component of the run reaches it through Instance(). The status gates everything:
-// the world moves only in the moving statuses (CheckHaikeiMove), touches reach the girl only in
-// the running ones, and once GAMEOVER is reached only GAME_END is accepted, so late callbacks
-// cannot revive a finished run.
+// Only the parts that drive the run reach it through Instance() (the stage controller and waves,
+// the girl, the enemies, the pause and story dialogs). Everything that only reads the status
+// includes common/RunStatus.h; the run's pools live in world/RunPools.h. The status gates
+// everything: the world moves only in the moving statuses (CheckHaikeiMove), touches reach the
+// girl only in the running ones, and once GAMEOVER is reached only GAME_END is accepted, so late
+// callbacks cannot revive a finished run.
+//
+// RunGameManagerScript.cpp holds the lifecycle, touches, pause, stage change and the end of the
+// run; RunGameManagerScriptScore.cpp the run's bookkeeping (points, hearts, luck and items, the
+// area gauge, the boss warning).
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +27,14 @@
 #include "common/EN_DROP_ITEM_KIND.h"
 #include "common/EN_GAME_STATUS.h"
 #include "common/EN_POOL_OBJ.h"
+#include "common/RunStatusMachine.h"
 #include "common/ST_PlayerData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include <memory>
-
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/time/Routine.h"
+#include "world/RunPools.h"
 
 namespace eng {
 class Camera;
@@ -54,10 +61,6 @@ public:
     /// The run screen's manager, or null when there is none.
     static RunGameManagerScript* Instance() { return _instance.Get(); }
 
-    /// Component tests that only need a status set this before making the manager: it then
-    /// registers itself and holds a status, but builds no area and does no first-frame set-up.
-    static inline bool TestBareFlg = false;
-
     // --- fields, in the order of the run manager's record
     int StageNo = 0;           // area index x 3 + stage within the area
     int AreaNaiStageNo = 0;    // stage index inside the area
@@ -70,10 +73,8 @@ public:
     eng::Handle<MultipleObjectPooler> MultiPooler;     // (scene)
     eng::Handle<BGImageManagerScript> BGImageMSc;      // (scene)
     float _savedTimeScale = 1;
-    EN_GAME_STATUS _statusBeforePause = EN_GAME_STATUS::INIT;
     int GetStageGCoinNum = 0;
     int GetStageSCoinNum = 0;
-    std::array<eng::Handle<PoolScript>, kPoolObjCount> PlayerPoolObj{};
     eng::Handle<eng::Label> ScoreLabel;                // (scene)
     eng::Handle<eng::Node> DamageObj;                  // (scene)
     std::shared_ptr<eng::SceneLoad> Async;
@@ -95,8 +96,6 @@ public:
     std::vector<eng::Handle<eng::Node>> HpOnObjs;      // (scene) filled hearts
     std::array<eng::TemplateRef, kPoolObjCount> PrePoolObj{};  // (scene)
     uint64_t CoinScore = 0;
-    float TweenVal = 0;   // unused
-    int RenzokuCt = 0;    // unused
     float AtkGage = 0;
     EN_AREA_GAGE_KIND AreaGageKind = EN_AREA_GAGE_KIND::INIT;
     eng::Handle<eng::Node> AreaGagePlayerObj;          // (scene)
@@ -143,17 +142,18 @@ public:
     }
 
     // --- properties
-    EN_GAME_STATUS Status() const { return status_; }
+    EN_GAME_STATUS Status() const { return status_.Status(); }
     int CurrentHp() const { return currentHp_; }
     uint64_t NowPoints() const { return nowPoints_; }
     Jumper* CurrentPlayableCharacters() const;
 
     // --- run status (status machine)
-    /// Accepted below GAMEOVER, and GAMEOVER -> GAME_END; anything else is ignored.
-    void SetStatus(EN_GAME_STATUS st);
-    bool GameStatus_GameOver() const { return status_ > EN_GAME_STATUS::PAUSE; }
+    /// Accepted below GAMEOVER, and GAMEOVER -> GAME_END; anything else is ignored. While paused
+    /// the change waits for UnPause.
+    void SetStatus(EN_GAME_STATUS st) { status_.Set(st); }
+    bool GameStatus_GameOver() const { return IsRunOver(Status()); }
     /// The world (ground, backgrounds, scrolling objects) moves only in these statuses.
-    bool CheckHaikeiMove() const;
+    bool CheckHaikeiMove() const { return IsWorldMoving(Status()); }
     void InstantiateCharacters(bool first_flg);
     void TouchDown();
     void TouchUp();
@@ -170,8 +170,6 @@ public:
     void SetTimeScale(float s);
     void ResetTimeScale();
     void StoryEnd();
-    /// A pooled object switched itself off: it goes back under the pools' root one frame later.
-    void ReversPoolObj(eng::Node* node, bool nowflg);
     void AllStageObjectStop();
     /// Ends the run: banks and saves, then leaves for the next screen. Refused once the run is over.
     void GameOverFunc(bool area_clear);
@@ -190,8 +188,15 @@ public:
     void ViewHeartObj();
     float GetItemKaku() const;
     void SetAreaGagePlayer();
+    /// A wave starts: the marker's run-up is `runUpSeconds` long.
+    void StartAreaGage(float runUpSeconds);
+    /// The gauge segment of wave `wno` of stage `areanai_sno`; with clear_flg, the big enemies'
+    /// segment that follows it.
+    void SetAreaGageKind(int areanai_sno, int wno, bool clear_flg);
     void WarrningStart();
-    static void Seikika(double& num, int& kei);
+
+    /// The run's effect and item pools.
+    RunPools& Pools() { return pools_; }
 
     void Awake() override;
     void Start() override;
@@ -202,11 +207,11 @@ private:
     void FirstFrame();
     void StartRun();
     void SetPlayerDataFromSave();
-    void SetPoolData();
     void StartZoomOutFunc();
     void FadeOutEnd(int);
     void CheckHatuStageStory();
-    void CreateStory(int story_no);
+    /// True when a story dialog opened (it ends with StoryEnd).
+    bool CreateStory(int story_no);
     void StageChangeFadeBlack(int);
     void AllCharactersAreDead(bool otita_flg);
     void ReStartPosMove();
@@ -217,16 +222,18 @@ private:
     void UpdatePointGuard();
     void MoveAreaGauge(float dt);
     void ForwardTouch(bool down);
+    /// Copies stage, hearts, points and the girl into the read-only view (RunStatus).
+    void PublishRun();
 
     eng::Routine KillCharacterCo(eng::Handle<Jumper> player, bool otita_flg);
     eng::Routine DieEnshutu();
     eng::Routine ChangeGameGamen(std::string scene_name, float wait_time);
     eng::Routine ChangeGamenCoroutine();
-    eng::Routine ParentChangeCoroutine(eng::Handle<eng::Node> node);
     eng::Routine PointsRoutine();
 
     inline static eng::Handle<RunGameManagerScript> _instance;
-    EN_GAME_STATUS status_ = EN_GAME_STATUS::INIT;
+    RunStatusMachine status_;
+    RunPools pools_;
     int currentHp_ = 0;
     uint64_t nowPoints_ = 0;
     eng::Handle<Jumper> currentPlayer_;

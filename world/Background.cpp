@@ -6,7 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/ScrollingQuad.h"
 #include "run/LevelManager.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 
 namespace kz {
 
@@ -17,8 +17,7 @@ void Background::Start() {
 }
 
 void Background::Update() {
-    const RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (run && !run->CheckHaikeiMove()) return;  // with no run (other screens) it always moves
+    if (!RunStatus::WorldMoves()) return;  // with no run (other screens) it always moves
     if (ParallaxSpeed <= 0) return;
     const LevelManager* level = LevelManager::Instance();
     const float s = level ? level->Speed() : 10.0f;

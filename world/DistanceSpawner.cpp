@@ -4,7 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 #include "world/GroundPatternScript.h"
 #include "world/MovingObject.h"
 #include "world/PoolableObject.h"
@@ -20,8 +20,7 @@ eng::Vec3 DistanceSpawner::ClampedPosition(const eng::Vec3& gap) const {
 
 void DistanceSpawner::CheckSpawn() {
     if (OnlySpawnWhileGameInProgress) {
-        const RunGameManagerScript* run = RunGameManagerScript::Instance();
-        if (run && run->Status() == EN_GAME_STATUS::PAUSE) return;
+        if (RunStatus::Is(EN_GAME_STATUS::PAUSE)) return;
         if (!GameInProgress()) {
             _lastSpawnedTransform.Reset();
             return;
@@ -36,7 +35,7 @@ void DistanceSpawner::CheckSpawn() {
 }
 
 void DistanceSpawner::DistanceSpawn(const eng::Vec3& position, bool first) {
-    eng::Node* copy = Spawn(position, false, first);
+    eng::Node* copy = Spawn(position, Activation::Later, first ? Order::First : Order::Next);
     eng::Random& random = GetWorld().GetRandom();
     if (!copy) {
         _lastSpawnedTransform.Reset();

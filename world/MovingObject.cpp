@@ -3,13 +3,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "run/LevelManager.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 
 namespace kz {
 
 void MovingObject::Move() {
-    const RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (run && !run->CheckHaikeiMove()) return;  // with no run (other screens) it always moves
+    if (!RunStatus::WorldMoves()) return;  // with no run (other screens) it always moves
     const float dt = GetWorld().GetTime().DeltaTime();
     float factor = Speed / 10.0f;
     if (const LevelManager* level = LevelManager::Instance()) factor *= level->Speed();

@@ -4,7 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
+#include "world/RunPools.h"
 
 namespace kz {
 
@@ -26,13 +27,12 @@ void NonActiveTimeScript::Update() {
 void NonActiveTimeScript::OnDisable() {
     eng::Node& node = GetNode();
     if (node.IsDestroyRequested()) return;  // going away with its screen
-    RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (run && run->GameStatus_GameOver()) {
-        if (run->Status() == EN_GAME_STATUS::GAME_END) eng::Log::Dev("ここでエラーが出ていた。RunManagerのコルーチン");
+    if (RunStatus::Over()) {
+        if (RunStatus::Is(EN_GAME_STATUS::GAME_END)) eng::Log::Dev("ここでエラーが出ていた。RunManagerのコルーチン");
         return;
     }
     if (!node.ActiveSelf()) return;  // switched off by itself: free where it is
-    if (run) run->ReversPoolObj(&node, false);
+    if (RunPools::Current()) RunPools::ReversPoolObj(&node, false);
     else eng::Log::Dev("RM Del 6");
 }
 

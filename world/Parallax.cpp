@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Renderable.h"
 #include "run/LevelManager.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 
 namespace kz {
 
@@ -32,8 +32,7 @@ void Parallax::ResetData() {
 }
 
 void Parallax::Update() {
-    const RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (run && !run->CheckHaikeiMove()) return;  // with no run (other screens) it always moves
+    if (!RunStatus::WorldMoves()) return;  // with no run (other screens) it always moves
     float factor = ParallaxSpeed / 10.0f;
     if (const LevelManager* level = LevelManager::Instance()) factor *= level->Speed();
     _movement = eng::Vec3{-1, 0, 0} * (factor * GetWorld().GetTime().DeltaTime());

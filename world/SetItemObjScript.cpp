@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "run/RunGameManagerScript.h"
 #include "world/PoolScript.h"
+#include "world/RunPools.h"
 
 namespace kz {
 
@@ -29,7 +30,8 @@ void SetItemObjScript::SetAnimeObj(bool on) {
     RunGameManagerScript* run = RGManager.Get();
     if (!run) return;
     const EN_POOL_OBJ pool = PoolFor(ItemKind, run->GetStageGCoinNum, run->GetStageSCoinNum);
-    PoolScript* source = run->PlayerPoolObj[static_cast<size_t>(pool)].Get();
+    RunPools* pools = RunPools::Current();
+    PoolScript* source = pools ? pools->Pool(pool) : nullptr;
     if (!source) return;
     if (eng::Node* picture = source->GetInstance(&GetNode())) picture->SetLocalPosition({0, 0, 0});
 }

@@ -3,7 +3,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "run/RunGameManagerScript.h"
+#include "common/RunStatus.h"
 #include "world/MultipleObjectPooler.h"
 #include "world/PoolableObject.h"
 #include "world/ReactivateOnSpawn.h"
@@ -20,12 +20,7 @@ MultipleObjectPooler* Spawner::Pooler() {
     return _objectPooler.Get();
 }
 
-bool Spawner::GameInProgress() {
-    const RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (!run) return false;
-    const EN_GAME_STATUS st = run->Status();
-    return st == EN_GAME_STATUS::RUN_START || st == EN_GAME_STATUS::RUN || st == EN_GAME_STATUS::RUN_END;
-}
+bool Spawner::GameInProgress() { return RunStatus::Running(); }
 
 void Spawner::FailNoPoolable(const eng::Node& copy) const {
     std::string file = copy.Name();
@@ -41,12 +36,12 @@ void Spawner::CompleteSpawn(eng::Node& copy) {
         if (auto* r = child->GetComponent<ReactivateOnSpawn>()) r->Reactivate();
 }
 
-eng::Node* Spawner::Spawn(const eng::Vec3& position, bool triggerObjectActivation, bool first) {
+eng::Node* Spawner::Spawn(const eng::Vec3& position, Activation triggerObjectActivation, Order first) {
     if (OnlySpawnWhileGameInProgress && !GameInProgress()) return nullptr;
     eng::World& world = GetWorld();
     if (world.GetTime().TimeSinceStart() - _startTime < InitialDelay || !Spawning) return nullptr;
     MultipleObjectPooler* pooler = Pooler();
-    eng::Node* copy = pooler ? pooler->GetStagePooledGameObject(first) : nullptr;
+    eng::Node* copy = pooler ? pooler->GetStagePooledGameObject(first == Order::First) : nullptr;
     if (!copy) return nullptr;
 
     eng::Random& random = world.GetRandom();
@@ -68,7 +63,7 @@ eng::Node* Spawner::Spawn(const eng::Vec3& position, bool triggerObjectActivatio
     copy->SetRotation(eng::Quat::FromEulerDegrees({rx, ry, rz}));
     copy->SetActive(true);
 
-    if (triggerObjectActivation) CompleteSpawn(*copy);
+    if (triggerObjectActivation == Activation::Now) CompleteSpawn(*copy);
     return copy;
 }
 

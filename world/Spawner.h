@@ -24,7 +24,6 @@ public:
     float InitialDelay = 0;            // seconds after creation before the first spawn
     eng::Handle<MultipleObjectPooler> _objectPooler;
     float _startTime = 0;
-    eng::Vec3 TempVec3;
 
     template <class V>
     void Fields(V& v) {
@@ -41,7 +40,11 @@ public:
     /// A segment switched on at `position`, or null when spawning is off, too early, outside the
     /// running statuses or no segment is free. Throws a content error for a copy without a
     /// PoolableObject.
-    eng::Node* Spawn(const eng::Vec3& position, bool triggerObjectActivation, bool first);
+    /// Now: the spawn-complete notification goes out at once; Later: the caller raises it once it
+    /// has placed the segment. First: the run's first segment (the pooler's start piece).
+    enum class Activation : bool { Later = false, Now = true };
+    enum class Order : bool { Next = false, First = true };
+    eng::Node* Spawn(const eng::Vec3& position, Activation triggerObjectActivation, Order first);
 
     void Awake() override;
 

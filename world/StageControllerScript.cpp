@@ -72,14 +72,14 @@ StageDataClass& StageControllerScript::CurrentStage() {
     return StageDatas[static_cast<size_t>(i)];
 }
 
-void StageControllerScript::SetStageNo(bool ch_flg, bool fflg) {
-    if (ch_flg) {
+void StageControllerScript::SetStageNo(StageChange ch_flg, FirstStage fflg) {
+    if (ch_flg == StageChange::Yes) {
         SetStageImage();
         SetBackGroundImage();
         WaveNo = 0;
         if (RGManager)
             if (Jumper* player = RGManager->CurrentPlayableCharacters()) player->PlayerAnimeRun();
-    } else if (fflg) {
+    } else if (fflg == FirstStage::Yes) {
         SetStageImage();
         SetBackGroundImage();
     }
@@ -133,8 +133,7 @@ eng::Routine StageControllerScript::StartNextWaveCoroutine(float tct, int stagen
     const int clearNo = pdata ? pdata->GameData.StageClearNo : 0;
     const int waveClear = pdata ? SavedWaveClear(pdata->GameData, stageNo) : 0;
     const float t = RunUpTime(run->ChallengeNo != -1, clearNo, waveClear, stageNo, WaveNo);
-    run->BaseAreaGage = 8;
-    run->AreaGageCt = t;
+    run->StartAreaGage(t);
     SetAreaGageKind(stageno, WaveNo, false);
     eng::Trace::Event("wave", "stage", stageNo, "wave", WaveNo, "runup", t);
     if (wave) {
@@ -154,17 +153,7 @@ eng::Routine StageControllerScript::OldWaveOff() {
 }
 
 void StageControllerScript::SetAreaGageKind(int areanai_sno, int wno, bool clear_flg) {
-    RunGameManagerScript* run = RGManager.Get();
-    if (!run) return;
-    const int base = areanai_sno <= 0 ? 1 : areanai_sno == 1 ? 5 : 9;
-    int kind = base + (wno != 0 ? 2 : 0);
-    if (clear_flg) {
-        kind += 1;
-        run->AreaGageCt = 0;
-    }
-    run->AreaGageKind = static_cast<EN_AREA_GAGE_KIND>(kind);
-    eng::Trace::Event("gauge", "kind", kind);
-    run->SetAreaGagePlayer();
+    if (RunGameManagerScript* run = RGManager.Get()) run->SetAreaGageKind(areanai_sno, wno, clear_flg);
 }
 
 void StageControllerScript::NowWaveTekiZenmetu() {

@@ -79,7 +79,11 @@ public:
         v("TekiBaseObj", TekiBaseObj);
     }
 
-    void SetStageNo(bool ch_flg, bool fflg);
+    /// ch_flg: a new stage of the area begins (its images, wave 0, the girl back to running);
+    /// fflg: the run's first stage (its images only).
+    enum class StageChange : bool { No = false, Yes = true };
+    enum class FirstStage : bool { No = false, Yes = true };
+    void SetStageNo(StageChange ch_flg, FirstStage fflg);
     /// The wave start; run it as a routine of this controller.
     eng::Routine StartNextWaveCoroutine(float tct, int stageno);
     void StartWave(float wait, int stageno);

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "enemies/TekiScript.h"
 #include <algorithm>
+#include "common/RunStatus.h"
 #include "run/RunGameManagerScript.h"
 #include "world/StageControllerScript.h"
 
@@ -57,8 +58,7 @@ void WaveObjScript::WaveTekiInit(int stageno, float wait_ct) {
 eng::Routine WaveObjScript::TekiRoutine(float wait_ct, int stageno) {
     co_await eng::WaitSeconds(wait_ct);
     if (StageControllerScript* ctl = StageCtlSc.Get()) ctl->SetAreaGageKind(stageno, LocalWaveCt, true);
-    while (!RunGameManagerScript::Instance() || RunGameManagerScript::Instance()->Status() != EN_GAME_STATUS::RUN)
-        co_await eng::NextFrame();
+    while (!RunGameManagerScript::Instance() || !RunStatus::Is(EN_GAME_STATUS::RUN)) co_await eng::NextFrame();
     RunGameManagerScript::Instance()->WarrningStart();
     TekiCt = static_cast<int>(TekiObj.size());
 
@@ -91,12 +91,9 @@ eng::Routine WaveObjScript::TekiRoutine(float wait_ct, int stageno) {
 }
 
 void WaveObjScript::Update() {
-    RunGameManagerScript* run = RunGameManagerScript::Instance();
-    if (!run || ZenmetuFlg) return;
-    const EN_GAME_STATUS st = run->Status();
-    if (st != EN_GAME_STATUS::RUN_START && st != EN_GAME_STATUS::RUN && st != EN_GAME_STATUS::RUN_END) return;
+    if (!RunGameManagerScript::Instance() || ZenmetuFlg || !RunStatus::Running()) return;
     const float dt = GetWorld().GetTime().DeltaTime();
-    if (st == EN_GAME_STATUS::RUN) {
+    if (RunStatus::Is(EN_GAME_STATUS::RUN)) {
         WaveRunTime += dt;
         // Stage-enemy groups are launched here once the stage enemies exist.
     }

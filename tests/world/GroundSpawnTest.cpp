@@ -117,19 +117,19 @@ TEST_F(Laying, SpawnIsGatedByStatusDelayAndSwitch) {
     spawner->SetEnabled(false);  // calls by hand only
     const eng::Vec3 at{1, 2, 0};
     Status(EN_GAME_STATUS::BEFORE_RUN);
-    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+    EXPECT_EQ(spawner->Spawn(at, kz::Spawner::Activation::Later, kz::Spawner::Order::First), nullptr);
     spawner->OnlySpawnWhileGameInProgress = false;
-    eng::Node* copy = spawner->Spawn(at, false, true);
+    eng::Node* copy = spawner->Spawn(at, kz::Spawner::Activation::Later, kz::Spawner::Order::First);
     ASSERT_EQ(copy, &Copy(0));
     EXPECT_TRUE(copy->ActiveSelf());
     EXPECT_FLOAT_EQ(copy->Position().x, 1);
 
     spawner->InitialDelay = 0.5f;
-    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+    EXPECT_EQ(spawner->Spawn(at, kz::Spawner::Activation::Later, kz::Spawner::Order::First), nullptr);
     Frames(40);
-    EXPECT_NE(spawner->Spawn(at, false, true), nullptr);
+    EXPECT_NE(spawner->Spawn(at, kz::Spawner::Activation::Later, kz::Spawner::Order::First), nullptr);
     spawner->Spawning = false;
-    EXPECT_EQ(spawner->Spawn(at, false, true), nullptr);
+    EXPECT_EQ(spawner->Spawn(at, kz::Spawner::Activation::Later, kz::Spawner::Order::First), nullptr);
 }
 
 TEST_F(Laying, SpawnScalesAndTurnsWithinTheRangesAndReactivatesOnRequest) {
@@ -141,7 +141,7 @@ TEST_F(Laying, SpawnScalesAndTurnsWithinTheRangesAndReactivatesOnRequest) {
     spawner->PreserveRatio = true;
     spawner->MinimumRotation = {0, 0, 10};
     spawner->MaximumRotation = {0, 0, 30};
-    eng::Node* a = spawner->Spawn({}, false, true);
+    eng::Node* a = spawner->Spawn({}, kz::Spawner::Activation::Later, kz::Spawner::Order::First);
     ASSERT_NE(a, nullptr);
     const eng::Vec3 s = a->LocalScale();
     EXPECT_FLOAT_EQ(s.y, s.x);
@@ -153,7 +153,7 @@ TEST_F(Laying, SpawnScalesAndTurnsWithinTheRangesAndReactivatesOnRequest) {
     EXPECT_FALSE(a->Find("Sign")->ActiveSelf());  // not asked to trigger the activation
 
     spawner->PreserveRatio = false;
-    eng::Node* b = spawner->Spawn({}, true, true);
+    eng::Node* b = spawner->Spawn({}, kz::Spawner::Activation::Now, kz::Spawner::Order::First);
     ASSERT_NE(b, nullptr);
     EXPECT_GE(b->LocalScale().y, 1);
     EXPECT_LE(b->LocalScale().y, 3);
