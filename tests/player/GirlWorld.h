@@ -1,6 +1,7 @@
 #pragma once
 // A physics world with the girl's template standing on a long ground box whose top is at y -3,
-// a bare run manager and, for the sound tests, a sound manager with silent clips.
+// on a bare run screen with the real run manager and, for the sound tests, a sound manager with
+// silent clips.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ComponentTable.h"
 #include "audio/SoundManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,23 +17,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Log.h"
 #include "player/Jumper.h"
 #include "player/PlayerAnimeController.h"
-#include "run/RunGameManagerScript.h"
+#include "tests/kit/BareRun.h"
 
 namespace test {
 
-inline const eng::ComponentRegistry& GameRegistry() {
-    static eng::ComponentRegistry r = [] {
-        eng::ComponentRegistry reg;
-        kz::RegisterComponents(reg);
-        return reg;
-    }();
-    return r;
-}
-
-class GirlWorld : public ::testing::Test {
+class GirlWorld : public BareRun {
 protected:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr float kGroundTop = -3.0f;
@@ -41,24 +31,16 @@ protected:
 
     void SetUp() override {
         audio.Open(true);
-        world = std::make_unique<eng::World>(GameRegistry(), eng::WorldSettings{.contentRoot = KZ_SOURCE_CONTENT_DIR, .seed = 1});
+        OpenRun({.mode = Mode::WithManager});
         world->AddSystem(physics);
         world->AddSystem(audio);
         physics.LoadSettings(world->GetResources());
-        kz::RunGameManagerScript::TestBareFlg = true;
-        run = &world->CreateNode("RunGameManager").AddComponent<kz::RunGameManagerScript>();
+        StartManager();
         ground = &world->CreateNode("Ground");
         ground->SetLayer(world->Layers().Find("Ground"));
         ground->SetPosition({0, kGroundTop - 0.5f, 8});
         ground->AddComponent<eng::BoxCollider>().SetSize({60, 1});
     }
-    void TearDown() override {
-        world.reset();
-        kz::RunGameManagerScript::TestBareFlg = false;
-        eng::Log::SetSink(nullptr);
-        eng::Log::SetEnabled(false);
-    }
-
     /// The girl from her template, set up as the run manager does at a run's start, standing still.
     kz::Jumper& Girl(int jumpCt = 2) {
         const eng::TemplateRef tpl{"Player/Player", world->GetResources().Load<eng::Template>("Player/Player")};
@@ -72,9 +54,7 @@ protected:
         Frames(31);
         return *girl;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(kFrame);
-    }
+    void Frames(int n) { BareRun::Frames(n, kFrame); }
     float Y() const { return girl->GetNode().Position().y; }
     eng::Rigidbody& Body() const { return *girl->GetComponent<eng::Rigidbody>(); }
     kz::PlayerAnimeController& Anime() const { return *girl->GetComponent<kz::PlayerAnimeController>(); }
@@ -120,25 +100,10 @@ protected:
         return n;
     }
 
-    static std::vector<std::string>& LogLines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    void CaptureLog() {
-        LogLines().clear();
-        eng::Log::SetEnabled(true);
-        eng::Log::SetSink([](std::string_view line) { LogLines().emplace_back(line); });
-    }
-    static bool Logged(std::string_view line) {
-        for (const auto& l : LogLines())
-            if (l == line) return true;
-        return false;
-    }
+    static bool Logged(std::string_view line) { return BareRun::Logged(line) > 0; }
 
-    eng::AudioSystem audio;    // systems outlive the world
+    eng::AudioSystem audio;  // systems outlive the world (the kit's TearDown ends it first)
     eng::PhysicsWorld physics;
-    std::unique_ptr<eng::World> world;
-    kz::RunGameManagerScript* run = nullptr;
     eng::Node* ground = nullptr;
     kz::Jumper* girl = nullptr;
 };

@@ -22,7 +22,7 @@ protected:
         const auto j = nlohmann::json::parse(R"({ "name": ")" + name + R"(" })");
         const eng::TemplateRef tpl{"test/" + name, eng::Template::FromJson(j, name + ".json", "test/" + name, world->GetResources(), false)};
         kz::PoolScript& pool = kz::PoolScript::GetObjectPool(*world, tpl, maxCount, 0, 0);
-        run->PlayerPoolObj[static_cast<size_t>(slot)] = &pool;
+        Pools().PlayerPoolObj[static_cast<size_t>(slot)] = &pool;
         return pool;
     }
     /// A trigger at her body, as a coin spot or the heart is when she runs into it.
@@ -103,10 +103,10 @@ TEST_F(GirlPicks, ItemsLightAnAuraForTheirTimeOnlyWhileRunning) {
     range.SetActive(true);  // back in the physics world: touched again
     Frames(1);
     EXPECT_NEAR(girl->HaniPowerUpCt, 5, 0.05f);
-    run->SetStatus(EN_GAME_STATUS::PAUSE);
+    Status(EN_GAME_STATUS::PAUSE);
     Frames(600);
     EXPECT_NEAR(girl->HaniPowerUpCt, 5, 0.05f);
-    run->SetStatus(EN_GAME_STATUS::RUN);
+    Status(EN_GAME_STATUS::RUN);
 
     Frames(190);  // the speed item's 5 s of running are over
     EXPECT_FALSE(girl->BlueOuraObj->ActiveSelf());

@@ -15,7 +15,7 @@ protected:
         return n;
     }
     bool Aim(eng::Handle<eng::Node>& hit, eng::Vec2& at) {
-        Frames(1);
+        Frames(2);  // two frames hold at least one fixed step: the physics has seen every move
         return girl->CheckHitTeki(hit, at);
     }
 };

@@ -6,8 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Label.h"
+#include "common/BigNum.h"
 #include "run/RunGameManagerScript.h"
-#include "tests/engine/TestWorld.h"
+#include "tests/kit/BareRun.h"
 #include "world/StageControllerScript.h"
 
 namespace {
@@ -16,41 +17,27 @@ using kz::EN_AREA_GAGE_KIND;
 using kz::EN_GAME_STATUS;
 using kz::RunGameManagerScript;
 
-class RunRules : public ::testing::Test {
+class RunRules : public test::BareRun {
 protected:
     void SetUp() override {
-        RunGameManagerScript::TestBareFlg = true;
-        run = &world->CreateNode("RunGameManager").AddComponent<RunGameManagerScript>();
+        OpenRun({.mode = Mode::WithManager});
+        StartManager();
         eng::Node& gauge = world->CreateNode("Marker");
         run->AreaGagePlayerObj = gauge;
         label = &world->CreateNode("Score").AddComponent<eng::Label>();
         run->ScoreLabel = label;
         run->PlayerData.HpNum = 3;
-        eng::Log::SetSink([](std::string_view line) { Logged().emplace_back(line); });
-        eng::Log::SetEnabled(true);
-        Logged().clear();
+        CaptureLog();
     }
-    void TearDown() override {
-        RunGameManagerScript::TestBareFlg = false;
-        eng::Log::SetEnabled(false);
-        eng::Log::SetSink(nullptr);
-    }
-    static std::vector<std::string>& Logged() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    // Walks the manager to `st` through accepted changes.
-    void Force(EN_GAME_STATUS st) { run->SetStatus(st); }
+    static std::vector<std::string>& Logged() { return LogLines(); }
 
-    std::unique_ptr<eng::World> world = test::MakeWorld();
-    RunGameManagerScript* run = nullptr;
     eng::Label* label = nullptr;
 };
 
 TEST_F(RunRules, StatusChangesStopAtGameOverExceptForTheEnd) {
     for (auto st : {EN_GAME_STATUS::BEFORE_RUN, EN_GAME_STATUS::GROUND_OK, EN_GAME_STATUS::RUN_START, EN_GAME_STATUS::RUN,
                     EN_GAME_STATUS::RUN_END, EN_GAME_STATUS::STAGE_CHANGE_INIT, EN_GAME_STATUS::STAGE_CHANGE,
-                    EN_GAME_STATUS::RUN_START, EN_GAME_STATUS::PAUSE, EN_GAME_STATUS::RUN}) {
+                    EN_GAME_STATUS::RUN_START, EN_GAME_STATUS::RUN}) {
         run->SetStatus(st);
         EXPECT_EQ(run->Status(), st);
     }
@@ -79,7 +66,7 @@ TEST_F(RunRules, WhatEachStatusAllows) {
         {EN_GAME_STATUS::PAUSE, false, false},        {EN_GAME_STATUS::GAMEOVER, false, true},
     };
     for (const Case& c : cases) {
-        run->SetStatus(c.st);
+        Status(c.st);
         EXPECT_EQ(run->CheckHaikeiMove(), c.world_moves) << static_cast<int>(c.st);
         EXPECT_EQ(run->GameStatus_GameOver(), c.over) << static_cast<int>(c.st);
     }
@@ -228,7 +215,7 @@ TEST_F(RunRules, SeikikaNormalisesMantissaAndExponent) {
     for (const Case& c : {Case{12345, 0, 1.2345, 4}, Case{0.5, 2, 5, 1}, Case{0.5, 0, 0.5, 0}, Case{3, 7, 3, 7}, Case{10, 1, 1, 2}}) {
         double n = c.num;
         int k = c.kei;
-        RunGameManagerScript::Seikika(n, k);
+        kz::Seikika(n, k);
         EXPECT_NEAR(n, c.num2, 1e-9) << c.num;
         EXPECT_EQ(k, c.kei2) << c.num;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/world/GroundTestWorld.h"
@@ -25,6 +26,7 @@ using kz::EN_POOL_OBJ;
 
 class Parts : public GroundWorld {
 protected:
+    Mode RunMode() const override { return Mode::WithManager; }
     void SetUp() override {
         GroundWorld::SetUp();
         world->AddSystem(physics);
@@ -39,7 +41,7 @@ protected:
     }
     void Pool(EN_POOL_OBJ kind, const std::string& picture, int maxCount = 50) {
         pictures.push_back(Picture(picture));
-        run->PlayerPoolObj[static_cast<size_t>(kind)] = &kz::PoolScript::GetObjectPool(*world, pictures.back(), maxCount, 0, 0);
+        Pools().PlayerPoolObj[static_cast<size_t>(kind)] = &kz::PoolScript::GetObjectPool(*world, pictures.back(), maxCount, 0, 0);
     }
     eng::Node& Box(const std::string& name, const char* layer, eng::Vec3 at, eng::Vec2 size) {
         eng::Node& n = world->CreateNode(name);
@@ -136,7 +138,8 @@ TEST_F(Parts, AnExhaustedPoolLeavesTheSpotEmpty) {
     second.SetAnimeObj(true);
     EXPECT_EQ(first.GetNode().ChildCount(), 1u);
     EXPECT_EQ(second.GetNode().ChildCount(), 0u);
-    // With no pool at all (a run screen not set up) a spot stays empty too.
+    // With no pool in its slot (a run screen not set up) a spot stays empty too.
+    Pools().PlayerPoolObj[static_cast<size_t>(EN_POOL_OBJ::COIN_GOLD)].Reset();
     auto& gold = world->CreateNode("Spot3").AddComponent<kz::SetItemObjScript>();
     gold.ItemKind = EN_DROP_ITEM_KIND::COIN_GOLD;
     gold.SetAnimeObj(true);

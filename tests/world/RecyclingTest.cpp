@@ -179,7 +179,7 @@ TEST_F(Recycling, EffectUnderASwitchedOffParentIsLeftToTheRunManager) {
     CaptureLog();
     segment->SetActive(false);
     EXPECT_TRUE(fx.ActiveSelf());  // still in use: the run manager moves it back
-    EXPECT_TRUE(scroll_test::LogLines().empty());
+    EXPECT_TRUE(LogLines().empty());
     Frames(1);
     EXPECT_EQ(fx.Parent(), kz::PoolScript::GetTransform());
     fx.SetParent(segment);
