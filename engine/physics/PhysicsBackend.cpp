@@ -1,12 +1,12 @@
 // The physics world's life and its step: keeping Box2D and the nodes in step around it. Bodies
 // and fixtures, contact pairs, queries and settings live in the PhysicsBackend*.cpp files beside it.
-#include "engine/physics/PhysicsBackend.h"
+#include "physics/PhysicsBackend.h"
 
 #include <vector>
 
-#include "engine/core/Node.h"
-#include "engine/core/World.h"
-#include "engine/physics/PhysicsBackendDetail.h"
+#include "core/Node.h"
+#include "core/World.h"
+#include "physics/PhysicsBackendDetail.h"
 
 namespace eng {
 using namespace physics_detail;

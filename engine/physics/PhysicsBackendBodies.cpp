@@ -1,11 +1,11 @@
 // Bodies and fixtures: the slots that tie Box2D bodies to Rigidbodies and fixtures to Colliders.
-#include "engine/physics/PhysicsBackend.h"
+#include "physics/PhysicsBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/physics/PhysicsBackendDetail.h"
+#include "core/Node.h"
+#include "physics/PhysicsBackendDetail.h"
 
 namespace eng {
 using namespace physics_detail;

@@ -1,10 +1,10 @@
 // Trigger and contact pairs: what began, lasted and ended this step, and telling the components.
-#include "engine/physics/PhysicsBackend.h"
+#include "physics/PhysicsBackend.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Node.h"
+#include "core/Node.h"
 
 namespace eng {
 namespace {

@@ -2,9 +2,9 @@
 // Private to engine/physics: small helpers the parts of PhysicsBackend share.
 #include <numbers>
 
-#include "engine/core/LayerTable.h"
-#include "engine/core/Math.h"
-#include "engine/core/Node.h"
+#include "core/LayerTable.h"
+#include "core/Math.h"
+#include "core/Node.h"
 
 namespace eng::physics_detail {
 

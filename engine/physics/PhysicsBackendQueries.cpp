@@ -1,11 +1,11 @@
 // Queries: rays and circles against the colliders, filtered by layer mask.
-#include "engine/physics/PhysicsBackend.h"
+#include "physics/PhysicsBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/physics/PhysicsBackendDetail.h"
+#include "core/Node.h"
+#include "physics/PhysicsBackendDetail.h"
 
 namespace eng {
 using namespace physics_detail;

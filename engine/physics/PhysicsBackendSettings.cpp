@@ -1,12 +1,12 @@
 // Settings and the layer matrix: gravity, which layers collide, and the file that sets both.
-#include "engine/physics/PhysicsBackend.h"
+#include "physics/PhysicsBackend.h"
 
 #include <array>
 #include <string>
 
-#include "engine/core/ContentError.h"
-#include "engine/core/LayerTable.h"
-#include "engine/core/Resources.h"
+#include "core/ContentError.h"
+#include "core/LayerTable.h"
+#include "core/Resources.h"
 
 namespace eng {
 
