@@ -1,7 +1,7 @@
-#include "engine/anim/AnimComponents.h"
+#include "anim/AnimComponents.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
+#include "anim/Animator.h"
+#include "core/ComponentRegistry.h"
 
 namespace eng {
 

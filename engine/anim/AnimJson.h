@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FieldIO.h"
+#include "core/FieldIO.h"
 
 namespace eng::animjson {
 

@@ -1,10 +1,10 @@
-#include "engine/anim/AnimationClip.h"
+#include "anim/AnimationClip.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "engine/anim/AnimJson.h"
-#include "engine/core/Resources.h"
+#include "anim/AnimJson.h"
+#include "core/Resources.h"
 
 namespace eng {
 namespace {

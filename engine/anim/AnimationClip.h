@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentType.h"
-#include "engine/core/Template.h"
-#include "engine/render/Sprite.h"
+#include "core/ComponentType.h"
+#include "core/Template.h"
+#include "render/Sprite.h"
 
 namespace eng {
 

@@ -1,14 +1,14 @@
-#include "engine/anim/Animator.h"
+#include "anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Node.h"
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
-#include "engine/render/ColorTarget.h"
-#include "engine/render/SpriteRenderer.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/World.h"
+#include "platform/Log.h"
+#include "render/ColorTarget.h"
+#include "render/SpriteRenderer.h"
 
 namespace eng {
 namespace {

@@ -32,9 +32,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
-#include "engine/core/Component.h"
-#include "engine/core/Template.h"
+#include "anim/AnimatorController.h"
+#include "core/Component.h"
+#include "core/Template.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/anim/AnimatorController.h"
+#include "anim/AnimatorController.h"
 
 
-#include "engine/anim/AnimJson.h"
-#include "engine/core/Resources.h"
+#include "anim/AnimJson.h"
+#include "core/Resources.h"
 
 namespace eng {
 

@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/core/Template.h"
+#include "anim/AnimationClip.h"
+#include "core/Template.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "audio/AudioClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/core/FieldIO.h"
-#include "engine/core/Resources.h"
+#include "core/FieldIO.h"
+#include "core/Resources.h"
 
 namespace eng {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Synth.h"
+#include "audio/Synth.h"
 
 namespace eng {
 

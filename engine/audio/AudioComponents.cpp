@@ -1,6 +1,6 @@
-#include "engine/audio/AudioComponents.h"
+#include "audio/AudioComponents.h"
 
-#include "engine/audio/AudioSource.h"
+#include "audio/AudioSource.h"
 
 namespace eng {
 

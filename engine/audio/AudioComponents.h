@@ -1,6 +1,6 @@
 #pragma once
 // The audio module's component types, for the registration table.
-#include "engine/core/ComponentRegistry.h"
+#include "core/ComponentRegistry.h"
 
 namespace eng {
 

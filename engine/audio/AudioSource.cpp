@@ -1,10 +1,10 @@
-#include "engine/audio/AudioSource.h"
+#include "audio/AudioSource.h"
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "core/Node.h"
+#include "core/World.h"
+#include "platform/Log.h"
 
 namespace eng {
 

@@ -7,10 +7,10 @@
 //     "mute": false, "playOnAwake": false }
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Component.h"
-#include "engine/core/Template.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSystem.h"
+#include "core/Component.h"
+#include "core/Template.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSystem.h"
+#include "audio/AudioSystem.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "audio/AudioClip.h"
+#include "core/World.h"
+#include "platform/Log.h"
 
 namespace eng {
 

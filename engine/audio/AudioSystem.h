@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/System.h"
+#include "core/System.h"
 
 namespace eng {
 

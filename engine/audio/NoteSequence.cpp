@@ -1,11 +1,11 @@
-#include "engine/audio/NoteSequence.h"
+#include "audio/NoteSequence.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "engine/core/FieldIO.h"
+#include "core/FieldIO.h"
 
 namespace eng {
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/SynthParams.h"
+#include "audio/SynthParams.h"
 
 namespace eng {
 

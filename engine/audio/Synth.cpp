@@ -1,4 +1,4 @@
-#include "engine/audio/Synth.h"
+#include "audio/Synth.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +20,8 @@
 #include <malloc.h>
 #endif
 
-#include "engine/audio/NoteSequence.h"
-#include "engine/time/Random.h"
+#include "audio/NoteSequence.h"
+#include "time/Random.h"
 
 namespace eng {
 namespace {

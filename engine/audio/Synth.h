@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/audio/SynthParams.h"
+#include "audio/SynthParams.h"
 
 namespace eng {
 

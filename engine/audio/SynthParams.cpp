@@ -1,13 +1,13 @@
-#include "engine/audio/SynthParams.h"
+#include "audio/SynthParams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/NoteSequence.h"
-#include "engine/audio/Synth.h"
-#include "engine/core/FieldIO.h"
+#include "audio/NoteSequence.h"
+#include "audio/Synth.h"
+#include "core/FieldIO.h"
 
 namespace eng {
 namespace {

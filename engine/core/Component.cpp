@@ -1,8 +1,8 @@
-#include "engine/core/Component.h"
+#include "core/Component.h"
 
-#include "engine/core/Node.h"
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "core/Node.h"
+#include "core/World.h"
+#include "platform/Log.h"
 
 namespace eng {
 

@@ -20,8 +20,8 @@
 // Deactivating its node stops its routines.
 #include <string_view>
 
-#include "engine/core/Object.h"
-#include "engine/time/RoutineScheduler.h"
+#include "core/Object.h"
+#include "time/RoutineScheduler.h"
 
 namespace eng {
 

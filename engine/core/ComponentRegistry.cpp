@@ -1,4 +1,4 @@
-#include "engine/core/ComponentRegistry.h"
+#include "core/ComponentRegistry.h"
 
 namespace eng {
 

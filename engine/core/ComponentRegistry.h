@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldIO.h"
+#include "core/FieldIO.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/core/FieldIO.h"
+#include "core/FieldIO.h"
 
 #include <cstdlib>
 

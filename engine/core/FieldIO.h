@@ -21,11 +21,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/ComponentType.h"
-#include "engine/core/ContentError.h"
-#include "engine/core/Node.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Template.h"
+#include "core/ComponentType.h"
+#include "core/ContentError.h"
+#include "core/Node.h"
+#include "core/Resources.h"
+#include "core/Template.h"
 
 namespace eng {
 

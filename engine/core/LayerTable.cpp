@@ -1,4 +1,4 @@
-#include "engine/core/LayerTable.h"
+#include "core/LayerTable.h"
 
 namespace eng {
 

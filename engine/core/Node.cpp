@@ -1,9 +1,9 @@
-#include "engine/core/Node.h"
+#include "core/Node.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/World.h"
+#include "core/World.h"
 
 namespace eng {
 

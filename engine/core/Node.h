@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/ComponentType.h"
-#include "engine/core/FastCast.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "core/Component.h"
+#include "core/ComponentType.h"
+#include "core/FastCast.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/FastCast.h"
+#include "core/FastCast.h"
 
 namespace eng {
 

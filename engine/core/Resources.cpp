@@ -1,11 +1,11 @@
-#include "engine/core/Resources.h"
+#include "core/Resources.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "engine/core/ContentError.h"
+#include "core/ContentError.h"
 
 namespace eng {
 namespace {

@@ -13,7 +13,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "engine/core/LayerTable.h"
+#include "core/LayerTable.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "engine/core/SceneManager.h"
+#include "core/SceneManager.h"
 
-#include "engine/core/Template.h"
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "core/Template.h"
+#include "core/World.h"
+#include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/core/Template.h"
+#include "core/Template.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldIO.h"
-#include "engine/core/Resources.h"
+#include "core/ComponentRegistry.h"
+#include "core/FieldIO.h"
+#include "core/Resources.h"
 
 namespace eng {
 

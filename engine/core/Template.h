@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace eng {
 

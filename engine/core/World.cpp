@@ -1,11 +1,11 @@
-#include "engine/core/World.h"
+#include "core/World.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace eng {
 namespace {

@@ -22,18 +22,18 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/LayerTable.h"
-#include "engine/core/Node.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/System.h"
-#include "engine/core/Template.h"
-#include "engine/time/Random.h"
-#include "engine/time/RoutineScheduler.h"
-#include "engine/time/Time.h"
-#include "engine/time/Tween.h"
+#include "core/ComponentRegistry.h"
+#include "core/LayerTable.h"
+#include "core/Node.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "core/System.h"
+#include "core/Template.h"
+#include "time/Random.h"
+#include "time/RoutineScheduler.h"
+#include "time/Time.h"
+#include "time/Tween.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
-#include "engine/input/InputSystem.h"
+#include "input/InputSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "core/World.h"
 
 namespace eng {
 

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/System.h"
-#include "engine/input/Key.h"
-#include "engine/input/WindowEventListener.h"
+#include "core/Math.h"
+#include "core/System.h"
+#include "input/Key.h"
+#include "input/WindowEventListener.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/BoxCollider.h"
+#include "physics/BoxCollider.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #pragma once
 // An axis-aligned box in its node's space: `size` wide and high around `offset`.
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace eng {
 

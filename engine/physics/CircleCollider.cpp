@@ -1,4 +1,4 @@
-#include "engine/physics/CircleCollider.h"
+#include "physics/CircleCollider.h"
 
 namespace eng {
 

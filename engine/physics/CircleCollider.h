@@ -1,6 +1,6 @@
 #pragma once
 // A circle in its node's space; the radius scales by the larger of the node's x and y scale.
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace eng {
 

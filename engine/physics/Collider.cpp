@@ -1,10 +1,10 @@
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/physics/PhysicsBackend.h"
+#include "core/Node.h"
+#include "physics/PhysicsBackend.h"
 
 namespace eng {
 

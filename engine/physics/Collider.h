@@ -5,8 +5,8 @@
 // It exists in the physics world only while it is enabled on an active node.
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace eng {
 

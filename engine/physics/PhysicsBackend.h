@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RayHit.h"
-#include "engine/physics/Rigidbody.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/RayHit.h"
+#include "physics/Rigidbody.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/physics/PhysicsComponents.h"
+#include "physics/PhysicsComponents.h"
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CircleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "physics/BoxCollider.h"
+#include "physics/CircleCollider.h"
+#include "physics/Rigidbody.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentRegistry.h"
+#include "core/ComponentRegistry.h"
 
 namespace eng {
 

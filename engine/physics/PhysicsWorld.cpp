@@ -1,8 +1,8 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 
-#include "engine/core/Resources.h"
-#include "engine/physics/PhysicsBackend.h"
-#include "engine/time/Time.h"
+#include "core/Resources.h"
+#include "physics/PhysicsBackend.h"
+#include "time/Time.h"
 
 namespace eng {
 

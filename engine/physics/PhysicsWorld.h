@@ -26,10 +26,10 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/core/System.h"
-#include "engine/physics/RayHit.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/System.h"
+#include "physics/RayHit.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a ray or line cast found: the closest collider along it.
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
-#include "engine/physics/Rigidbody.h"
+#include "physics/Rigidbody.h"
 
 #include <numbers>
 
-#include "engine/core/FieldIO.h"
-#include "engine/physics/PhysicsBackend.h"
-#include "engine/platform/Log.h"
+#include "core/FieldIO.h"
+#include "physics/PhysicsBackend.h"
+#include "platform/Log.h"
 
 namespace eng {
 namespace {

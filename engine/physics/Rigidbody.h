@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace eng {
 

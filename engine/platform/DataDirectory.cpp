@@ -1,11 +1,11 @@
-#include "engine/platform/DataDirectory.h"
+#include "platform/DataDirectory.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "platform/Log.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/FileStore.h"
+#include "platform/FileStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/Log.h"
+#include "platform/Log.h"
 
 namespace eng {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/platform/PlatformServices.h"
+#include "platform/PlatformServices.h"
 
-#include "engine/core/World.h"
-#include "engine/platform/DataDirectory.h"
-#include "engine/platform/SystemLanguage.h"
+#include "core/World.h"
+#include "platform/DataDirectory.h"
+#include "platform/SystemLanguage.h"
 
 namespace eng {
 

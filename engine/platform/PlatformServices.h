@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/System.h"
-#include "engine/platform/FileStore.h"
-#include "engine/platform/Reachability.h"
-#include "engine/platform/UrlOpener.h"
-#include "engine/platform/UsageEvents.h"
+#include "core/System.h"
+#include "platform/FileStore.h"
+#include "platform/Reachability.h"
+#include "platform/UrlOpener.h"
+#include "platform/UsageEvents.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SystemLanguage.h"
+#include "platform/SystemLanguage.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Trace.h"
+#include "platform/Trace.h"
 
 #include <atomic>
 #include <cstdio>

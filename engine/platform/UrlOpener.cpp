@@ -1,12 +1,12 @@
-#include "engine/platform/UrlOpener.h"
+#include "platform/UrlOpener.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "platform/Log.h"
+#include "platform/Trace.h"
 
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <unistd.h>

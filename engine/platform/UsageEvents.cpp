@@ -1,4 +1,4 @@
-#include "engine/platform/UsageEvents.h"
+#include "platform/UsageEvents.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
+#include "platform/Log.h"
 
 namespace eng {
 namespace {

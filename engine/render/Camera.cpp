@@ -1,7 +1,7 @@
-#include "engine/render/Camera.h"
+#include "render/Camera.h"
 
-#include "engine/core/World.h"
-#include "engine/render/Renderer.h"
+#include "core/World.h"
+#include "render/Renderer.h"
 
 namespace eng {
 

@@ -3,9 +3,9 @@
 // in its viewport (a rectangle of the output in 0..1, from the bottom-left).
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "render/DrawList.h"
 
 namespace eng {
 

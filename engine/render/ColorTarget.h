@@ -1,7 +1,7 @@
 #pragma once
 // Anything whose colour can be set from outside (sprites, UI images, labels): animation clips and
 // tweens key colours through it.
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/render/ParticleSystem.h"
+#include "render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/World.h"
-#include "engine/render/Texture.h"
+#include "core/World.h"
+#include "render/Texture.h"
 
 namespace eng {
 

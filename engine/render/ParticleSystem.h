@@ -4,9 +4,9 @@
 // fixed when it wakes, so playing allocates nothing.
 #include <vector>
 
-#include "engine/core/Template.h"
-#include "engine/render/Renderable.h"
-#include "engine/render/Sprite.h"
+#include "core/Template.h"
+#include "render/Renderable.h"
+#include "render/Sprite.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderBackend.h"
+#include "render/RenderBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/platform/Log.h"
-#include "engine/render/Texture.h"
+#include "platform/Log.h"
+#include "render/Texture.h"
 
 namespace eng {
 

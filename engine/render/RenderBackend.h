@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
+#include "render/DrawList.h"
+#include "render/Renderer.h"
 
 namespace eng {
 

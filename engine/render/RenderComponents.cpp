@@ -1,10 +1,10 @@
-#include "engine/render/RenderComponents.h"
+#include "render/RenderComponents.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ScrollingQuad.h"
-#include "engine/render/SpriteRenderer.h"
+#include "core/ComponentRegistry.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
+#include "render/ScrollingQuad.h"
+#include "render/SpriteRenderer.h"
 
 namespace eng {
 

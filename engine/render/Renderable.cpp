@@ -1,9 +1,9 @@
-#include "engine/render/Renderable.h"
+#include "render/Renderable.h"
 
-#include "engine/core/Node.h"
+#include "core/Node.h"
 
-#include "engine/core/World.h"
-#include "engine/render/Renderer.h"
+#include "core/World.h"
+#include "render/Renderer.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 // Enabled renderables are listed with the renderer; each frame, for each camera whose culling
 // mask holds their layer, they are ordered far to near by their node's world z (larger is
 // farther), then by sortingOrder, then by creation, and asked to add their draw commands.
-#include "engine/core/Component.h"
-#include "engine/render/DrawList.h"
+#include "core/Component.h"
+#include "render/DrawList.h"
 
 namespace eng {
 

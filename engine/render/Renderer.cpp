@@ -1,14 +1,14 @@
-#include "engine/render/Renderer.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
-#include "engine/input/Key.h"
-#include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/Renderable.h"
-#include "engine/render/Sprite.h"
+#include "core/Node.h"
+#include "input/Key.h"
+#include "platform/Log.h"
+#include "render/Camera.h"
+#include "render/RenderBackend.h"
+#include "render/Renderable.h"
+#include "render/Sprite.h"
 
 namespace eng {
 namespace {

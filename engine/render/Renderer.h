@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/System.h"
-#include "engine/input/WindowEventListener.h"
-#include "engine/render/DrawList.h"
+#include "core/System.h"
+#include "input/WindowEventListener.h"
+#include "render/DrawList.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "engine/render/ScrollingQuad.h"
+#include "render/ScrollingQuad.h"
 
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/render/Texture.h"
+#include "core/Node.h"
+#include "render/Texture.h"
 
 namespace eng {
 

@@ -2,10 +2,10 @@
 // A rectangle filled with a repeating picture whose texture offset scrolls (backgrounds, strips).
 // The offset wraps in 0..1 of the picture; the picture is drawn as up to four pieces so the seam
 // moves across the rectangle. Not rotated.
-#include "engine/core/Template.h"
-#include "engine/render/ColorTarget.h"
-#include "engine/render/Renderable.h"
-#include "engine/render/Sprite.h"
+#include "core/Template.h"
+#include "render/ColorTarget.h"
+#include "render/Renderable.h"
+#include "render/Sprite.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "render/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <regex>
 
-#include "engine/core/ContentError.h"
-#include "engine/core/Resources.h"
-#include "engine/render/Texture.h"
+#include "core/ContentError.h"
+#include "core/Resources.h"
+#include "render/Texture.h"
 
 namespace eng {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace eng {
 

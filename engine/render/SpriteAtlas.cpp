@@ -1,7 +1,7 @@
-#include "engine/render/SpriteAtlas.h"
+#include "render/SpriteAtlas.h"
 
-#include "engine/core/ContentError.h"
-#include "engine/core/Resources.h"
+#include "core/ContentError.h"
+#include "core/Resources.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Sprite.h"
+#include "render/Sprite.h"
 
 namespace eng {
 

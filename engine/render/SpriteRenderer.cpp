@@ -1,9 +1,9 @@
-#include "engine/render/SpriteRenderer.h"
+#include "render/SpriteRenderer.h"
 
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/render/Texture.h"
+#include "core/Node.h"
+#include "render/Texture.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Draws a sprite at its node: size from the sprite and the node's scale, rotated with the node,
 // tinted by `color`, optionally mirrored.
-#include "engine/core/Template.h"
-#include "engine/render/ColorTarget.h"
-#include "engine/render/Renderable.h"
-#include "engine/render/Sprite.h"
+#include "core/Template.h"
+#include "render/ColorTarget.h"
+#include "render/Renderable.h"
+#include "render/Sprite.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/time/Ease.h"
+#include "time/Ease.h"
 
 #include <cmath>
 #include <numbers>

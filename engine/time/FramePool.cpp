@@ -1,4 +1,4 @@
-#include "engine/time/FramePool.h"
+#include "time/FramePool.h"
 
 #include <array>
 #include <new>

@@ -1,4 +1,4 @@
-#include "engine/time/Random.h"
+#include "time/Random.h"
 
 #include <algorithm>
 

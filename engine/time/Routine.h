@@ -16,7 +16,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/time/FramePool.h"
+#include "time/FramePool.h"
 
 namespace eng {
 

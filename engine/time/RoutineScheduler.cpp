@@ -1,8 +1,8 @@
-#include "engine/time/RoutineScheduler.h"
+#include "time/RoutineScheduler.h"
 
 #include <cassert>
 
-#include "engine/time/Time.h"
+#include "time/Time.h"
 
 namespace eng {
 

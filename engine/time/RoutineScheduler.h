@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/time/Routine.h"
+#include "time/Routine.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/time/Time.h"
+#include "time/Time.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "engine/time/Tween.h"
+#include "time/Tween.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Node.h"
-#include "engine/time/Time.h"
+#include "core/Node.h"
+#include "time/Time.h"
 
 namespace eng {
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/InplaceFunction.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/time/Ease.h"
+#include "core/InplaceFunction.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "time/Ease.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "engine/ui/Button.h"
+#include "ui/Button.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "core/ComponentRegistry.h"
 
-#include "engine/core/Node.h"
-#include "engine/ui/CanvasGroup.h"
+#include "core/Node.h"
+#include "ui/CanvasGroup.h"
 
 namespace eng {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Node.h"
+#include "core/Node.h"
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/PointerTarget.h"
+#include "ui/Graphic.h"
+#include "ui/PointerTarget.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/ui/Canvas.h"
+#include "ui/Canvas.h"
 
-#include "engine/core/World.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "core/World.h"
+#include "ui/CanvasGroup.h"
+#include "ui/CanvasScaler.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/UiSystem.h"
 
 namespace eng {
 

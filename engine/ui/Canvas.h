@@ -9,9 +9,9 @@
 // out in reference units; without one a canvas unit is an output pixel. A Canvas below another
 // starts a canvas of its own: the outer one neither draws nor lays it out.
 // A canvas finds the Renderer and the UiSystem when it is enabled: add them to the world first.
-#include "engine/core/Component.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/UiSpace.h"
+#include "core/Component.h"
+#include "render/Renderer.h"
+#include "ui/UiSpace.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/ui/CanvasGroup.h"
+#include "ui/CanvasGroup.h"
 
-#include "engine/core/Node.h"
+#include "core/Node.h"
 
 namespace eng {
 

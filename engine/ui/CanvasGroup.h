@@ -1,7 +1,7 @@
 #pragma once
 // Settings for a whole UI subtree: opacity (multiplied down the tree, with nested groups),
 // whether its elements take touches, and whether its buttons and sliders act.
-#include "engine/core/Component.h"
+#include "core/Component.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasScaler.h"
+#include "ui/CanvasScaler.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // compared with the reference resolution by width, by height, or in between, on a log scale:
 //   scale = exp(lerp(ln(outW / refW), ln(outH / refH), matchWidthOrHeight))
 // 0 keeps the reference width across the output, 1 the reference height.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace eng {
 

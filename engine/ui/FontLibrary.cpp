@@ -1,4 +1,4 @@
-#include "engine/ui/FontLibrary.h"
+#include "ui/FontLibrary.h"
 
 #include <SDL_ttf.h>
 

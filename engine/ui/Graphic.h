@@ -1,10 +1,10 @@
 #pragma once
 // Base of what a canvas draws in a node's rect (images, labels): a colour that tweens and
 // animations can set, and whether it takes touches.
-#include "engine/core/Component.h"
-#include "engine/render/ColorTarget.h"
-#include "engine/render/DrawList.h"
-#include "engine/ui/UiSpace.h"
+#include "core/Component.h"
+#include "render/ColorTarget.h"
+#include "render/DrawList.h"
+#include "ui/UiSpace.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/ui/Image.h"
+#include "ui/Image.h"
 
-#include "engine/core/Node.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/RectTransform.h"
+#include "core/Node.h"
+#include "render/Texture.h"
+#include "ui/RectTransform.h"
 
 namespace eng {
 

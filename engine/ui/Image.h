@@ -4,9 +4,9 @@
 // the pivot says); `fillAmount` shows only the left part (gauges).
 #include <memory>
 
-#include "engine/core/Template.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Graphic.h"
+#include "core/Template.h"
+#include "render/Sprite.h"
+#include "ui/Graphic.h"
 
 namespace eng {
 

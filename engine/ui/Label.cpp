@@ -1,13 +1,13 @@
-#include "engine/ui/Label.h"
+#include "ui/Label.h"
 
 #include <cmath>
 
-#include "engine/core/Node.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/FontLibrary.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/TextRaster.h"
+#include "core/Node.h"
+#include "render/Texture.h"
+#include "ui/FontLibrary.h"
+#include "ui/RectTransform.h"
+#include "ui/RichText.h"
+#include "ui/TextRaster.h"
 
 namespace eng {
 

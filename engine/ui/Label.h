@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/TextAnchor.h"
-#include "engine/ui/TextRaster.h"
+#include "ui/Graphic.h"
+#include "ui/RichText.h"
+#include "ui/TextAnchor.h"
+#include "ui/TextRaster.h"
 
 namespace eng {
 

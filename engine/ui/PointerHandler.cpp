@@ -1,6 +1,6 @@
-#include "engine/ui/PointerHandler.h"
+#include "ui/PointerHandler.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "core/ComponentRegistry.h"
 
 namespace eng {
 

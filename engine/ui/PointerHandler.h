@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Node.h"
-#include "engine/ui/PointerTarget.h"
+#include "core/Node.h"
+#include "ui/PointerTarget.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 //   OnPointerDrag   every frame the touch stays held after that
 //   OnPointerUp     the touch was released, wherever it is (to the target that got the down)
 //   OnPointerClick  after OnPointerUp, when it was released over the same target
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace eng {
 

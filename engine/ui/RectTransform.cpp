@@ -1,7 +1,7 @@
-#include "engine/ui/RectTransform.h"
+#include "ui/RectTransform.h"
 
-#include "engine/core/Node.h"
-#include "engine/ui/Canvas.h"
+#include "core/Node.h"
+#include "ui/Canvas.h"
 
 namespace eng {
 

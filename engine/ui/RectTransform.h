@@ -12,8 +12,8 @@
 // rect through unchanged.
 #include <array>
 
-#include "engine/core/Component.h"
-#include "engine/ui/UiSpace.h"
+#include "core/Component.h"
+#include "ui/UiSpace.h"
 
 namespace eng {
 

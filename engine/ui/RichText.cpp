@@ -1,4 +1,4 @@
-#include "engine/ui/RichText.h"
+#include "ui/RichText.h"
 
 #include <cctype>
 #include <charconv>

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace eng {
 

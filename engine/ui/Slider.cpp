@@ -1,11 +1,11 @@
-#include "engine/ui/Slider.h"
+#include "ui/Slider.h"
 
 #include <cmath>
 
-#include "engine/core/ContentError.h"
-#include "engine/core/Node.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "core/ContentError.h"
+#include "core/Node.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectTransform.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/PointerTarget.h"
+#include "ui/PointerTarget.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/TextRaster.h"
+#include "ui/TextRaster.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/Texture.h"
-#include "engine/ui/FontLibrary.h"
-#include "engine/ui/TextAnchor.h"
+#include "render/Texture.h"
+#include "ui/FontLibrary.h"
+#include "ui/TextAnchor.h"
 
 namespace eng {
 namespace {

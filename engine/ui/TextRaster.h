@@ -2,7 +2,7 @@
 // Private to the UI module (labels keep one): lays out parsed rich text and renders it into textures.
 #include <memory>
 
-#include "engine/ui/RichText.h"
+#include "ui/RichText.h"
 
 namespace eng {
 

@@ -1,15 +1,15 @@
-#include "engine/ui/UiComponents.h"
+#include "ui/UiComponents.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/PointerHandler.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
+#include "core/ComponentRegistry.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/CanvasScaler.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/PointerHandler.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
 
 namespace eng {
 

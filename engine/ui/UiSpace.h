@@ -7,8 +7,8 @@
 // top-left, y down, as draw commands and touches are.
 #include <algorithm>
 
-#include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
+#include "core/Math.h"
+#include "render/DrawList.h"
 
 namespace eng {
 

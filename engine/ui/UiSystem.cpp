@@ -1,14 +1,14 @@
-#include "engine/ui/UiSystem.h"
+#include "ui/UiSystem.h"
 
 #include <algorithm>
 
-#include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/PointerTarget.h"
-#include "engine/ui/RectTransform.h"
+#include "core/World.h"
+#include "input/InputSystem.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/PointerTarget.h"
+#include "ui/RectTransform.h"
 
 namespace eng {
 

@@ -10,9 +10,9 @@
 // no pointer target is above it (a panel blocks what lies behind it).
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/core/System.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/System.h"
 
 namespace eng {
 
