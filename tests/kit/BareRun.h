@@ -78,12 +78,12 @@ protected:
         EXPECT_TRUE(kz::PlayerDataManagerScript::Configure(data_, &error)) << error;
         auto& pdata = world->CreateNode("PlayerDataManager").AddComponent<kz::PlayerDataManagerScript>();
         if (prepare) prepare(pdata);
-        nlohmann::json pools = nlohmann::json::array();
+        nlohmann::json poolPaths = nlohmann::json::array();
         for (const char* p : {"CoinGetPa", "CoinBronze", "CoinSilver", "CoinGold", "ItemGet", "HitPa", "Hit2Pa", "Hit3Pa",
                               "TekiDie", "BossDie", "Heal", "MikiriPa", "RengekiItem", "HaniZangekiItem"})
-            pools.push_back(std::string("Run/Pool/") + p);
+            poolPaths.push_back(std::string("Run/Pool/") + p);
         const nlohmann::json j = {{"name", "RunGameManager"},
-                                  {"components", {{{"type", "RunGameManagerScript"}, {"PrePoolObj", pools}}}}};
+                                  {"components", {{{"type", "RunGameManagerScript"}, {"PrePoolObj", poolPaths}}}}};
         const eng::TemplateRef tpl = Make("RunGameManager", j.dump());
         world->Instantiate(*tpl.resource, nullptr);
         run = kz::RunGameManagerScript::Instance();
