@@ -21,8 +21,6 @@ namespace {
 
 constexpr eng::Vec2 kTapPoint{568, 440};  // lower middle of the reference window: clear of the pause button
 constexpr float kHomeX = -7;
-constexpr float kGravity = 9.81f * 4.5f;  // the girl's fall in play
-constexpr float kJumpSpeed = 16;
 constexpr float kPit = -100;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -142,7 +140,8 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     }
     bool want = false;
     if (player->Grounded()) want = JumpNeeded(pos.y, speed);
-    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f) want = FallEndsInPit(pos.y, vy, speed);
+    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f)
+        want = FallEndsInPit(pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale());
 
     if (!want) {
         hesitate_ = -1;
@@ -174,12 +173,12 @@ bool AutoplayBot::JumpNeeded(float footY, float speed) const {
     return false;
 }
 
-bool AutoplayBot::FallEndsInPit(float y, float vy, float speed) const {
+bool AutoplayBot::FallEndsInPit(float y, float vy, float speed, float gravity) const {
     // Follow her fall; where the ground meets it is where she lands.
     float t = 0;
     while (t < 1.5f) {
         t += 0.02f;
-        const float fy = y + vy * t - 0.5f * kGravity * t * t;
+        const float fy = y + vy * t - 0.5f * gravity * t * t;
         if (fy < -6.0f) return true;
         const float g = GroundAt(kHomeX + speed * t);
         if (g > kPit && fy <= g + 0.05f) return false;  // lands on ground

@@ -61,7 +61,8 @@ private:
     /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
     float GroundAt(float x) const;
     bool JumpNeeded(float footY, float speed) const;
-    bool FallEndsInPit(float y, float vy, float speed) const;
+    /// `gravity`: her downward acceleration in play.
+    bool FallEndsInPit(float y, float vy, float speed, float gravity) const;
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;

@@ -30,6 +30,8 @@ void PlaySE(EN_SE_SYSTEM se, bool douji_non_flg) {
 
 void Jumper::Awake() {
     Player_rigidbody = GetComponent<eng::Rigidbody>();
+    // The slow entry fall changes her gravity scale for a while; this is the one she goes back to.
+    if (const eng::Rigidbody* rb = Player_rigidbody.Get()) playGravityScale_ = rb->gravityScale;
     const eng::LayerTable& layers = GetWorld().Layers();
     groundRayMask_ = 0;
     for (const char* name : {"Ground", "BlockLayer", "TamaYukaLayer"})
@@ -80,7 +82,7 @@ void Jumper::Update() {
     if (_grounded && !_jumping && now - _lastJumpTime > kRefillDelay) {
         _numberOfJumpsLeft = NumberOfJumpsAllowed;
         if (UekaraFuruFlg) {
-            SetBodyGravity(kPlayGravityScale);
+            SetBodyGravity(playGravityScale_);
             UekaraFuruFlg = false;
         }
     }
@@ -211,7 +213,7 @@ void Jumper::Jump() {
     _lastJumpTime = now;
     _jumping = true;
     if (UekaraFuruFlg) {
-        SetBodyGravity(kPlayGravityScale);
+        SetBodyGravity(playGravityScale_);
         UekaraFuruFlg = false;
     }
 }
@@ -220,7 +222,7 @@ void Jumper::SetBodyGravity(float scale) {
     if (eng::Rigidbody* rb = Player_rigidbody.Get()) rb->SetGravityScale(scale);
 }
 
-void Jumper::SetGravityScale() { SetBodyGravity(kPlayGravityScale); }
+void Jumper::SetGravityScale() { SetBodyGravity(playGravityScale_); }
 
 // --- set-up by the run manager
 
@@ -239,13 +241,13 @@ void Jumper::SetPlayerData(int jump_ct, bool firest) {
 }
 
 void Jumper::ChangeStage(bool dflg) {
-    JumpForce = 16;
-    JumpReleaseSpeed = 200;
+    JumpForce = PlayJumpForce;
+    JumpReleaseSpeed = PlayJumpReleaseSpeed;
     ResetPositionSpeed = 2;
     _numberOfJumpsLeft = NumberOfJumpsAllowed;
     eng::Rigidbody* rb = Player_rigidbody.Get();
     if (!rb) return;
-    rb->SetGravityScale(dflg ? kEntryFallGravityScale : kPlayGravityScale);
+    rb->SetGravityScale(dflg ? kEntryFallGravityScale : playGravityScale_);
     rb->SetLinearDrag(0);
     rb->SetBodyType(eng::BodyType::Dynamic);
     rb->SetVelocity({0, 0});

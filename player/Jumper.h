@@ -42,6 +42,10 @@ public:
     float CooldownBetweenJumps = 0;                   // (template)
     bool JumpsAllowedWhenGroundedOnly = false;        // (template)
     float JumpReleaseSpeed = 50;
+    // (template) The jump in play: ChangeStage sets JumpForce and JumpReleaseSpeed to these. The
+    // area generator (tools/areas) reads the same template values to check that every ground can be crossed.
+    float PlayJumpForce = 10;
+    float PlayJumpReleaseSpeed = 50;
     uint32_t GroundMask = 0;                          // (template) layers the attack ray sees
     eng::Handle<SecondJumpScript> SJumpSc;
     bool UekaraFuruFlg = false;
@@ -65,6 +69,8 @@ public:
         v("CooldownBetweenJumps", CooldownBetweenJumps);
         v("JumpsAllowedWhenGroundedOnly", JumpsAllowedWhenGroundedOnly);
         v("JumpReleaseSpeed", JumpReleaseSpeed);
+        v("PlayJumpForce", PlayJumpForce);
+        v("PlayJumpReleaseSpeed", PlayJumpReleaseSpeed);
         v("GroundMask", GroundMask);
         v("SpRen", SpRen);
         v("SpRen2", SpRen2);
@@ -78,6 +84,8 @@ public:
     float DistanceToTheGround() const { return distanceToTheGround_; }
     bool Grounded() const { return _grounded; }
     int JumpsLeft() const { return _numberOfJumpsLeft; }
+    /// Her gravity scale in play: her body's in her template.
+    float PlayGravityScale() const { return playGravityScale_; }
 
     // --- operations other parts call
     void MainActionStart();
@@ -121,7 +129,6 @@ public:
     static constexpr float kJumpCeilingY = 5.0f;
     /// Jumps come back only this long after the last one, so the take-off is not mistaken for a landing.
     static constexpr float kRefillDelay = 0.1f;
-    static constexpr float kPlayGravityScale = 4.5f;
     static constexpr float kEntryFallGravityScale = 0.5f;
     /// The second-jump burst appears this far below her feet.
     static constexpr float kSecondJumpDrop = 0.7f;
@@ -148,6 +155,7 @@ private:
     float _distanceToTheGroundRaycastLength = 50;
     float _groundDistanceTolerance = 0.8f;
     int _numberOfJumpsLeft = 0;
+    float playGravityScale_ = 1;
     bool _jumping = false;
     float _lastJumpTime = 0;
     uint32_t groundRayMask_ = 0;  // "Ground", "BlockLayer", "TamaYukaLayer"

@@ -1,5 +1,6 @@
 // The girl's movement in a physics world: ground at y -3, gravity -9.81 x 4.5, impulse 16.
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "player/SecondJumpScript.h"
 #include "tests/player/GirlWorld.h"
@@ -61,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(Touches, JumpHeight,
                              std::erase(n, '-');
                              return n;
                          });
+
+// The area generator (tools/areas/jump.py) checks every ground with the jump it reads from her
+// template: she plays exactly those numbers, or the checks no longer prove anything.
+TEST_F(GirlMoves, PlaysTheJumpOfHerTemplate) {
+    const nlohmann::json tpl = world->GetResources().ReadJson("Player/Player.json");
+    nlohmann::json jumper, body;
+    for (const auto& c : tpl.at("components")) {
+        if (c.at("type") == "Jumper") jumper = c;
+        if (c.at("type") == "Rigidbody") body = c;
+    }
+    const float scale = body.at("gravityScale").get<float>();
+    kz::Jumper& g = Girl();
+    EXPECT_FLOAT_EQ(g.JumpForce, jumper.at("PlayJumpForce").get<float>());
+    EXPECT_FLOAT_EQ(g.JumpReleaseSpeed, jumper.at("PlayJumpReleaseSpeed").get<float>());
+    EXPECT_FLOAT_EQ(Body().gravityScale, scale);
+    // The slow entry fall ends in the same gravity scale.
+    g.SetPlayerData(2, false);
+    g.ChangeStage(true);
+    ASSERT_NE(Body().gravityScale, scale);
+    g.MainActionStart();
+    EXPECT_FLOAT_EQ(Body().gravityScale, scale);
+}
 
 TEST_F(GirlMoves, EveryJumpStartsFromRest) {
     Girl();

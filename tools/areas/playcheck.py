@@ -1,7 +1,7 @@
 """Can a decent player get across a ground segment at a given scroll speed?
 
-The girl is a 0.6 x 1.3 box whose feet follow the jump physics of the run (gravity 9.81 x 4.5,
-jump speed 16, release braking 200) while the segment moves past her at the scroll speed. From
+The girl is her collider's box (0.6 x 1.3) whose feet follow the jump physics of the run, taken
+from the game's content by jump.py, while the segment moves past her at the scroll speed. From
 each place she stands she may take one of a few jump plans: a tap, part-held or full jump,
 optionally with an air jump, or she runs off an edge. A plan counts only if it works over a
 takeoff window of REACTION seconds of running (she need not be frame-perfect) and she lands on
@@ -10,31 +10,31 @@ she needs REACTION seconds before she can jump again. Success is reaching the se
 piece, or flying past its end high enough to land on the next segment.
 """
 
+import functools
 import math
 
-G = 9.81 * 4.5
-JUMP = 16.0
-BRAKE = 200.0
-HALF_W = 0.28       # her collider is 0.6 wide; a little less, as its corners are rounded by the solver
-BODY = 1.3
+CORNER = 0.02       # her box counts a little narrower, as its corners are rounded by the solver
 DT = 1 / 120
 REACTION = 0.06     # seconds of leeway in every decision
 SPAWN_GAP = 0.75
 RUN_IN = 4.0        # flat ground she runs in on, ahead of the segment
 
 
-def trajectory(first_hold, air=None, start_v=JUMP):
-    """Feet height over time: [(t, y, vy)], until far below the start."""
+def trajectory(girl, first_hold, air=None, start_v=None):
+    """Feet height over time: [(t, y, vy)], until far below the start. start_v: the jump's speed
+    unless given (0 when she runs off an edge)."""
+    jump, g, brake = girl.jump_speed, girl.gravity, girl.release_brake
+    start_v = jump if start_v is None else start_v
     out = []
     t, y, vy = 0.0, 0.0, start_v
     hold_end = first_hold if start_v > 0 else -1
     air_t, air_hold = (air if air else (None, None))
     while y > -6 and t < 2.0:
         if air_t is not None and t >= air_t:
-            vy, hold_end, air_t = JUMP, t + air_hold, None
-        a = -G - (BRAKE if (t >= hold_end and vy > 0) else 0)
+            vy, hold_end, air_t = jump, t + air_hold, None
+        a = -g - (brake if (t >= hold_end and vy > 0) else 0)
         nvy = vy + a * DT
-        if vy > 0 >= nvy and a < -G:
+        if vy > 0 >= nvy and a < -g:
             nvy = 0.0
         y += (vy + nvy) / 2 * DT
         vy = nvy
@@ -44,13 +44,18 @@ def trajectory(first_hold, air=None, start_v=JUMP):
 
 
 TAP = 1 / 60
-PLANS = (
-    [("jump", trajectory(h)) for h in (TAP, 0.06, 0.12, 0.2, 0.4)]
-    + [("jump", trajectory(TAP, (t2, h2))) for t2 in (0.1, 0.18) for h2 in (TAP, 0.12, 0.4)]
-    + [("jump", trajectory(0.4, (t2, h2))) for t2 in (0.2, 0.3, 0.5, 0.65) for h2 in (TAP, 0.12, 0.4)]
-    + [("fall", trajectory(0, None, 0.0))]
-    + [("fall", trajectory(0, (t2, h2), 0.0)) for t2 in (0.05, 0.15) for h2 in (TAP, 0.4)]
-)
+
+
+@functools.lru_cache(maxsize=None)
+def plans(girl):
+    """The jump plans she may take, (kind, trajectory); the same on every segment."""
+    return (
+        [("jump", trajectory(girl, h)) for h in (TAP, 0.06, 0.12, 0.2, 0.4)]
+        + [("jump", trajectory(girl, TAP, (t2, h2))) for t2 in (0.1, 0.18) for h2 in (TAP, 0.12, 0.4)]
+        + [("jump", trajectory(girl, 0.4, (t2, h2))) for t2 in (0.2, 0.3, 0.5, 0.65) for h2 in (TAP, 0.12, 0.4)]
+        + [("fall", trajectory(girl, 0, None, 0.0))]
+        + [("fall", trajectory(girl, 0, (t2, h2), 0.0)) for t2 in (0.05, 0.15) for h2 in (TAP, 0.4)]
+    )
 
 
 class Surface:
@@ -68,21 +73,22 @@ def surfaces(seg, floor_thickness, bottom):
     return out
 
 
-def outcomes(surfs, width, speed, h0, traj, xs):
+def outcomes(girl, surfs, width, speed, h0, traj, xs):
     """For each takeoff x in xs at height h0: ('land', surface index, x), 'exit' or None (fails)."""
     res = [None] * len(xs)
     done = [False] * len(xs)
     step = xs[1] - xs[0]
     n = len(xs)
+    half_w = girl.width / 2 - CORNER
     prev_y = h0
     for t, yr, vy in traj:
         y = h0 + yr
         off = speed * t
         for si, s in enumerate(surfs):
-            if not (y < s.top and y + BODY > s.bottom):
+            if not (y < s.top and y + girl.height > s.bottom):
                 continue
-            i0 = max(0, math.ceil((s.x0 - HALF_W - off - xs[0]) / step))
-            i1 = min(n - 1, math.floor((s.x1 + HALF_W - off - xs[0]) / step))
+            i0 = max(0, math.ceil((s.x0 - half_w - off - xs[0]) / step))
+            i1 = min(n - 1, math.floor((s.x1 + half_w - off - xs[0]) / step))
             if i0 > i1:
                 continue
             landing = prev_y >= s.top - 1e-9 and vy <= 0
@@ -102,7 +108,7 @@ def outcomes(surfs, width, speed, h0, traj, xs):
     return res
 
 
-def playable(seg, speed, floor_thickness, bottom):
+def playable(seg, speed, girl, floor_thickness, bottom):
     """True when, running in from the segment's start, she can cross it at this speed."""
     surfs = surfaces(seg, floor_thickness, bottom)
     width = seg.width
@@ -116,13 +122,13 @@ def playable(seg, speed, floor_thickness, bottom):
         if not s.static:
             continue
         rows = []
-        for kind, traj in PLANS:
+        for kind, traj in plans(girl):
             if kind == "fall":
-                edge = s.x1 + HALF_W + 0.02
-                r = outcomes(surfs, width, speed, s.top, traj, [edge, edge + step])
+                edge = s.x1 + girl.width / 2 - CORNER + 0.02
+                r = outcomes(girl, surfs, width, speed, s.top, traj, [edge, edge + step])
                 rows.append(("fall", [r[0]]))
             else:
-                rows.append(("jump", outcomes(surfs, width, speed, s.top, traj, xs)))
+                rows.append(("jump", outcomes(girl, surfs, width, speed, s.top, traj, xs)))
         table[si] = rows
     # best[si]: the latest landing x on surface si from which she still gets across.
     best = {si: (-math.inf) for si in table}
