@@ -1,6 +1,6 @@
 #pragma once
-// The ad manager, one of the managers that live as long as the application. Until the offline
-// ad network lands it shows nothing: a full-screen ad is never shown (ShowInterstitial answers
+// The ad manager, one of the managers that live as long as the application.
+// STAND-IN(ads): it shows nothing: a full-screen ad is never shown (ShowInterstitial answers
 // false, so no screen change waits for one) and the banner is never up.
 #include "engine/core/Component.h"
 

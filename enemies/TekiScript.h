@@ -1,6 +1,6 @@
 #pragma once
-// A big enemy of a wave (an ordinary one, a mid-boss or the boss). Until the enemies fight, this
-// stand-in holds what the wave reads — type, status, hit-point and reward shares — and is beaten
+// A big enemy of a wave (an ordinary one, a mid-boss or the boss).
+// STAND-IN(fight): this one holds what the wave reads — type, status, hit-point and reward shares — and is beaten
 // after FightSeconds of running once the wave has given it its hit points, paying its reward, so
 // that a wave lasts as long as a fight would.
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
     EN_TEKI_STATUS Teki_Status = EN_TEKI_STATUS::INIT;
     float WaveHpWariai = 1;
     float WaveExpWariai = 1;
-    float FightSeconds = 6;  // stand-in: seconds of running until it is beaten
+    float FightSeconds = 6;  // STAND-IN(fight): seconds of running until it is beaten
     int TekiNo = 0;
     double TekiHp = 0;
     int TekiHpKeisuu = 0;

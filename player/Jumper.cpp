@@ -55,7 +55,7 @@ void Jumper::Start() {
         if (effect->IsChildOf(GetNode())) effect->SetParent(nullptr, true);
         effect->SetActive(false);
     }
-    // The attack range goes to its normal size here once the strikes come with the enemies.
+    // STAND-IN(fight): the attack range goes to its normal size here.
 }
 
 void Jumper::OnDestroy() {
@@ -133,7 +133,7 @@ void Jumper::PowerUpCountdown(float dt) {
         HaniPowerUpCt -= dt;
         if (HaniPowerUpCt <= 0) {
             if (eng::Node* n = YellowOuraObj.Get()) n->SetActive(false);
-            // The attack range goes back to its normal size here once the strikes come with the enemies.
+            // STAND-IN(fight): the attack range goes back to its normal size here.
         }
     }
     if (RengekiPowerUpCt > 0) {

@@ -105,7 +105,7 @@ public:
     void JumpDaiOn(int jump_kind);
     void SetGravityScale();
 
-    // --- combat side used by the run manager (the strikes come with the enemies)
+    // --- combat side used by the run manager (STAND-IN(fight): the strikes)
     bool CheckHitTeki(eng::Handle<eng::Node>& teki_go, eng::Vec2& hit_pos);
     void HitTekiAction(eng::Node& teki_go, int atkno);
     void CreatePlayerTama(int atk_no);

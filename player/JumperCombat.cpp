@@ -41,11 +41,11 @@ bool Jumper::CheckHitTeki(eng::Handle<eng::Node>& teki_go, eng::Vec2& hit_pos) {
     return true;
 }
 
-void Jumper::HitTekiAction(eng::Node& /*teki_go*/, int /*atkno*/) {}  // strikes come with the enemies
+void Jumper::HitTekiAction(eng::Node& /*teki_go*/, int /*atkno*/) {}  // STAND-IN(fight)
 
-void Jumper::CreatePlayerTama(int /*atk_no*/) {}  // strikes come with the enemies
+void Jumper::CreatePlayerTama(int /*atk_no*/) {}  // STAND-IN(fight)
 
-void Jumper::CheckCounter() {}  // strikes come with the enemies
+void Jumper::CheckCounter() {}  // STAND-IN(fight): the mikiri
 
 void Jumper::PlayerAtariHantei(bool on) {
     if (eng::Node* n = AtariObj.Get()) n->SetActive(on);
@@ -124,7 +124,7 @@ void Jumper::PickUpItem(eng::Node& item, EN_DROP_ITEM_KIND kind) {
             if (eng::Node* n = YellowOuraObj.Get()) n->SetActive(true);
             // Set, not added to: a second item restarts the full time.
             HaniPowerUpCt = rg ? rg->PlayerData.ItemTime : 0;
-            // The big attack range opens here once the strikes come with the enemies.
+            // STAND-IN(fight): the big attack range opens here.
             break;
         case EN_DROP_ITEM_KIND::RENSHA_UP:
             PlaySE(EN_SE_SYSTEM::SE_ITEM_GET, false);

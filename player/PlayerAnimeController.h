@@ -59,7 +59,7 @@ public:
     /// Playback speed of the attack animations (float parameter "Speed").
     void SetAtkSpeed(float speed);
 
-    // The strikes come with the enemies.
+    // STAND-IN(fight): the strike animations.
     void Atk1AnimeStart() {}
     void CounterAtkAnimeStart() {}
 

@@ -83,7 +83,7 @@ void GameManagerScript::OnApplicationPause(bool paused) {
     else CustomBannerView();
 }
 
-// The web page and house banner dialogs come with the title and result screens.
+// STAND-IN(ads): the web page and house banner dialogs.
 void GameManagerScript::WebKoukokuView() { eng::Log::Dev("web page dialog not built yet"); }
 void GameManagerScript::CustomBannerView() { eng::Log::Dev("house banner dialog not built yet"); }
 

@@ -134,7 +134,6 @@ void RunGameManagerScript::FirstFrame() {
     if (HeartObj) HeartObj->SetActive(false);
 
     if (SoundManager* sound = SoundManager::Instance()) {
-        sound->NowPlayBGM = EN_BGM_KIND::BGM_BATTLE;
         sound->PlayBGM(EN_BGM_KIND::BGM_BATTLE);
         sound->SoundMute(PDataMSc->GameData.SoundMute);
     }
@@ -410,10 +409,7 @@ void RunGameManagerScript::StageChangeFadeBlack(int) {
     });
     SetStatus(EN_GAME_STATUS::RUN_START);
     StageCtlSc->StartRoutine(StageCtlSc->StartNextWaveCoroutine(0.1f, AreaNaiStageNo));
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->NowPlayBGM = EN_BGM_KIND::BGM_BATTLE;
-        sound->PlayBGM(EN_BGM_KIND::BGM_BATTLE);
-    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_BATTLE);
 }
 
 // --- hearts lost ----------------------------------------------------------------------------------

@@ -237,10 +237,7 @@ void RunGameManagerScript::WarrningStart() {
         due = StageCtlSc && StageCtlSc->CheckLastWave() && AreaNaiStageNo == 2;
     }
     if (!due) return;
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->NowPlayBGM = EN_BGM_KIND::BGM_BOSS;
-        sound->PlayBGM(EN_BGM_KIND::BGM_BOSS);
-    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_BOSS);
     if (WarrningSc) WarrningSc->WarnningStart();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The story dialog shown inside the run and result screens. Until the story episodes land it has
-// no episode to show: it accepts the request, and on its first frame tells its caller that the
+// The story dialog shown inside the run and result screens.
+// STAND-IN(story): it has no episode to show: it accepts the request, and on its first frame tells its caller that the
 // story is over and goes away, so a run that waits for it carries on.
 #include "engine/core/Component.h"
 

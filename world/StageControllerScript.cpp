@@ -37,7 +37,7 @@ void StageControllerScript::Start() {
     ZoomOutFlg = false;
     WaveNo = 0;
     for (eng::Node* child : GetNode().Children()) child->SetActive(false);  // every wave starts off
-    // Stage-enemy pools come with the stage enemies; an area without stage-enemy kinds has none.
+    // STAND-IN(fight): the stage-enemy pools are made here; an area without stage-enemy kinds has none.
     StageTekiPoolObj.clear();
     StartRoutine(GroundReady());
 }
@@ -122,10 +122,7 @@ eng::Routine StageControllerScript::StartNextWaveCoroutine(float tct, int stagen
     WaveObjScript* wave = waveNode->GetComponent<WaveObjScript>();
 
     if (WaveNo > 0)
-        if (SoundManager* sound = SoundManager::Instance()) {
-            sound->NowPlayBGM = EN_BGM_KIND::BGM_BATTLE;
-            sound->PlayBGM(EN_BGM_KIND::BGM_BATTLE);
-        }
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_BATTLE);
     RunGameManagerScript* run = RGManager.Get();
     if (!run) co_return;
     const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();

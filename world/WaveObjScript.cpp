@@ -95,7 +95,7 @@ void WaveObjScript::Update() {
     const float dt = GetWorld().GetTime().DeltaTime();
     if (RunStatus::Is(EN_GAME_STATUS::RUN)) {
         WaveRunTime += dt;
-        // Stage-enemy groups are launched here once the stage enemies exist.
+        // STAND-IN(fight): the stage-enemy groups are launched here.
     }
     MsTimeCt += dt;
     if (MsTimeCt >= 0.1f) {

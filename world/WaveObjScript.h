@@ -3,7 +3,8 @@
 // enemies. The wave takes its balance values from the wave table, moves the area gauge to the
 // fight once the run-up is over, and tells the stage controller when its big enemies are beaten
 // (checked every 0.1 s from the moment it is switched on, so a wave without big enemies is beaten
-// 0.1 s after it starts). The stage-enemy launches come with the stage enemies.
+// 0.1 s after it starts).
+// STAND-IN(fight): the stage-enemy launches.
 #include <array>
 #include <vector>
 

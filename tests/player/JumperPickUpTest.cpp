@@ -174,14 +174,14 @@ TEST_F(GirlPicks, InvincibilityBlinksHerBodyThenEnds) {
 }
 
 TEST_F(GirlPicks, LeavingThePlayAreaCostsAHeartAsAFall) {
-    auto& level = world->CreateNode("LevelManager").AddComponent<kz::LevelManager>();
+    ConstantSpeed(10);
     Girl();
     run->PlayerData.HpNum = 3;
     run->SetHp(3);
     run->SetStatus(EN_GAME_STATUS::RUN);
     Frames(5);
     EXPECT_EQ(run->CurrentHp(), 3);
-    girl->GetNode().SetPosition({kHomeX, -level.DeathBounds.extents.y - 3, 10});
+    girl->GetNode().SetPosition({kHomeX, -level->DeathBounds.extents.y - 3, 10});
     Frames(1);
     girl->GetNode().SetPosition({kHomeX, kGroundTop, 10});
     // A fall, not a hit: a heart lost, with no damage reaction on her.

@@ -220,7 +220,7 @@ def template_text(tree):
     return node_text(tree, 0) + "\n"
 
 
-# Seconds a stand-in mid-boss / boss holds out before it is beaten.
+# STAND-IN(fight): seconds a stand-in mid-boss / boss holds out before it is beaten.
 STANDIN_FIGHT_SECONDS = (6, 9)
 
 
@@ -230,7 +230,7 @@ def area_text(area_no, family, grounds, patterns):
     for s in range(3):
         waves = [f"Stage{s + 1}Wave{w + 1}" for w in range(2)]
         for w, name in enumerate(waves):
-            # Until the enemies fight, each wave holds one stand-in: the mid-boss of the first
+            # STAND-IN(fight): each wave holds one stand-in enemy: the mid-boss of the first
             # half, the boss of the second, beaten after their fight time.
             teki = "TyuuBoss" if w == 0 else "Boss"
             children.append({"name": name, "components": [
