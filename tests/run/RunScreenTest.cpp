@@ -144,6 +144,23 @@ TEST_F(RunScreenTest, LosingWindowFocusPausesWithTheDialog) {
     EXPECT_EQ(Run()->Status(), EN_GAME_STATUS::PAUSE);  // it stays paused until the dialog is tapped
 }
 
+// The first run's story is due, but its dialog cannot open: the run must not wait for it.
+TEST_F(RunScreenTest, AStoryThatCannotOpenLeavesTheRunRunning) {
+    StartRun();  // a fresh save: the tutorial story comes after the opening fade
+    ASSERT_EQ(PlayerDataManagerScript::Instance()->GameData.TutorialSt, 0);
+    Run()->PreStoryObj = {};
+    ASSERT_TRUE(UntilStatus(EN_GAME_STATUS::RUN, 300));
+    ASSERT_TRUE(FramesUntil([&] { return !Run()->FadeSc->GetNode().ActiveSelf(); }, 120));
+    Frames(30);
+    EXPECT_EQ(Run()->Status(), EN_GAME_STATUS::RUN);
+    EXPECT_FLOAT_EQ(World().GetTime().timeScale, 1);
+    EXPECT_TRUE(Logged("story dialog template missing"));
+    // The back key still pauses the run, as it does in any run.
+    Host().Input().InjectBack();
+    Frames(2);
+    EXPECT_EQ(Run()->Status(), EN_GAME_STATUS::PAUSE);
+}
+
 void ThreeHearts(PlayerDataManagerScript& p) { (*p.GameData.LvData)[static_cast<size_t>(kz::EN_LV_KIND::HP)] = 2; }
 
 TEST_F(RunScreenTest, AFallCostsAHeartAndSheDropsBackInSlowly) {
