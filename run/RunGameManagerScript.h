@@ -115,6 +115,7 @@ public:
         o("TouchDown", &RunGameManagerScript::TouchDown);
         o("TouchUp", &RunGameManagerScript::TouchUp);
         o("PauseButtonOn", &RunGameManagerScript::PauseButtonOn);
+        o("StoryEnd", &RunGameManagerScript::StoryEnd);
     }
 
     template <class V>

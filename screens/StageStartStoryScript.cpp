@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "run/RunGameManagerScript.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kz {
 
@@ -21,8 +21,8 @@ void StageStartStoryScript::SkipButtonOn() { Close(); }
 void StageStartStoryScript::Close() {
     if (closed_) return;
     closed_ = true;
-    if (CallerObj && RunFlg)
-        if (auto* run = CallerObj->GetComponent<RunGameManagerScript>()) run->StoryEnd();
+    // The screen that opened the story carries on from its StoryEnd.
+    if (CallerObj && RunFlg) eng::InvokeOperation(*CallerObj, "StoryEnd");
     GetWorld().Destroy(GetNode());
 }
 
