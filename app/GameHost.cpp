@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "app/ComponentTable.h"
+#include "data/SaveSettings.h"
 #include "engine/ui/FontLibrary.h"
 
 namespace kz {
@@ -30,6 +31,12 @@ GameHost::~GameHost() {
 
 bool GameHost::Open(std::string& error) {
     if (!platform_.Open(error)) return false;
+    // A config.json the save cannot use stops the game here: playing on would save under a key
+    // nobody chose, or not at all, and the player would lose the whole session.
+    if (!LoadSaveSettings(platform_.DataFolder(), &error)) {
+        error += " (" + std::string(kBadConfigurationAdvice) + ")";
+        return false;
+    }
     if (!renderer_.Open()) {
         error = renderer_.Error() + " (use --headless to run without a window)";
         return false;

@@ -35,8 +35,9 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    /// Opens the window (or the headless backends), checks the fonts and makes the world.
-    /// False with the reason in `error` when the game cannot start.
+    /// Finds the data folder and checks its save configuration, opens the window (or the headless
+    /// backends), checks the fonts and makes the world. False with the reason in `error` when the
+    /// game cannot start.
     bool Open(std::string& error);
 
     eng::World& World() { return *world_; }

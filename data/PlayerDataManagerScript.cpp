@@ -1,6 +1,8 @@
 #include "data/PlayerDataManagerScript.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "data/SaveFile.h"
 #include "engine/core/Node.h"
@@ -37,6 +39,14 @@ constexpr float kItemTime = 5;
 constexpr float kMaxAtkGage = 300;
 constexpr float kAtkGage1SUp = 480;
 
+// A write that failed: something not a file in the save file's place, or else the folder.
+SaveProblem::Kind WriteProblemKind(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(file, ec);
+    return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) ? SaveProblem::Kind::NotAFile
+                                                                               : SaveProblem::Kind::FolderNotWritable;
+}
+
 }  // namespace
 
 Decimal PlayerDataManagerScript::PointLimit() {
@@ -72,7 +82,11 @@ void PlayerDataManagerScript::UsePlatformDataFolder() {
     std::string error;
     const auto settings = LoadSaveSettings(platform->DataFolder(), &error);
     if (!settings) {
+        // The game refuses such a folder at start; a manager started some other way tells it too.
         eng::Log::Dev("player data: ", error, "; the save file is left alone");
+        SaveFailed({.kind = SaveProblem::Kind::BadConfiguration,
+                    .file = platform->DataFolder() / SaveSettings::kConfigFileName,
+                    .reason = error});
         return;
     }
     settings_ = *settings;
@@ -159,16 +173,25 @@ bool PlayerDataManagerScript::SaveData() {
         std::string why;
         if (file.Exists() && !file.SetAside(&why)) {
             eng::Log::Dev("Err = ", why, " (the unreadable save file is kept, the record is not saved)");
-            return false;
+            return SaveFailed({.kind = SaveProblem::Kind::UnreadableFileKept, .file = file.Path(), .reason = why});
         }
         unreadableFileInPlace_ = false;
     }
     std::string error;
     if (!file.Write(GameData, &error)) {
         eng::Log::Dev("Err = ", error);
-        return false;
+        return SaveFailed({.kind = WriteProblemKind(file.Path()), .file = file.Path(), .reason = error});
     }
+    saveProblem_ = {};
     return true;
+}
+
+bool PlayerDataManagerScript::SaveFailed(SaveProblem problem) {
+    // Told once: each later save fails the same way until something changes, and saying so at
+    // every run's end would bury the line.
+    if (problem != saveProblem_) eng::Log::Notice(SaveProblemMessage(problem));
+    saveProblem_ = std::move(problem);
+    return false;
 }
 
 bool PlayerDataManagerScript::DeployPlayerData(const std::string& szFile, GameDataClass& gdata) {

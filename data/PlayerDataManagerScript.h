@@ -6,14 +6,16 @@
 // Where the save file lives: the data folder given to Configure before the first scene, or else
 // the data folder of the world's platform services (eng::PlatformServices). Either way the
 // folder's optional config.json may override the cipher's key and IV (see SaveSettings); a bad
-// configuration leaves the save file alone. With neither, nothing is read or written and the
+// configuration leaves the save file alone (the game refuses to start on one). With neither, nothing is read or written and the
 // record lives in memory only (tests, tools).
 //
 // Loading: no file gives a fresh record, saved at once. An unreadable file is set aside as
 // PDATA.bin.bad (.bad.1, ...) before a fresh record is saved in its place. A file from before the
 // challenge mode (no ChStageClearNo) is repaired and saved again. Saving is atomic; a failed save
-// keeps the record in memory and the old file, and logs why. Callers save explicitly after they
-// change the record.
+// keeps the record in memory and the old file, and tells the player once on standard error (log
+// or not) and through LastSaveProblem, which the title and result screens show. An unreadable
+// file that cannot be set aside is never written over. Callers save explicitly after they change
+// the record.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "data/Entity_WaveData.h"
 #include "data/GameDataClass.h"
 #include "data/LevelCaps.h"
+#include "data/SaveProblem.h"
 #include "data/SaveSettings.h"
 #include "engine/core/Component.h"
 
@@ -89,8 +92,10 @@ public:
     bool DataLoad();
     /// A fresh record, saved.
     void DataInit();
-    /// Writes the record over the file; false (logged) when it could not.
+    /// Writes the record over the file; false (told, see LastSaveProblem) when it could not.
     bool SaveData();
+    /// Why the last save failed; empty when it worked (or none was tried).
+    const SaveProblem& LastSaveProblem() const { return saveProblem_; }
     /// Reads `szFile` into `gdata`; true on failure (logged).
     bool DeployPlayerData(const std::string& szFile, GameDataClass& gdata);
     /// "<data folder>/PDATA.bin"; empty when there is no data folder.
@@ -119,10 +124,13 @@ public:
 private:
     const Entity_PlayerStatusData::Param& RowFor(EN_LV_KIND kind) const;
     void UsePlatformDataFolder();
+    /// Keeps `problem` and tells it on standard error unless it is the one already told; false.
+    bool SaveFailed(SaveProblem problem);
 
     SaveSettings settings_;
     // The unreadable file could not be set aside: nothing may be written over it.
     bool unreadableFileInPlace_ = false;
+    SaveProblem saveProblem_;
 };
 
 }  // namespace kz

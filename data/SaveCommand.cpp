@@ -45,7 +45,7 @@ int RunSaveCommand(const std::string& verb, const std::filesystem::path& dataDir
     std::string error;
     const auto settings = LoadSaveSettings(dataDir, &error);
     if (!settings) {
-        err << "kazekiri save: " << error << "\n";
+        err << "kazekiri save: " << error << " (" << kBadConfigurationAdvice << ")\n";
         return 1;
     }
     const SaveFile file(*settings);

@@ -32,7 +32,10 @@ struct SaveSettings {
 };
 
 /// The settings for `dataFolder`: the defaults, with config.json's entries over them when the
-/// file exists. Nothing (and why, naming the file) when the file is unreadable or an entry bad.
+/// file exists. Nothing, and why (the file, and the JSON path of a bad entry or the line and
+/// column where the JSON breaks; never a value), when the file cannot be used.
 std::optional<SaveSettings> LoadSaveSettings(const std::filesystem::path& dataFolder, std::string* error = nullptr);
+/// What to do about such a file, for the end of the message.
+inline constexpr std::string_view kBadConfigurationAdvice = "fix the file; the save file is left as it is";
 
 }  // namespace kz

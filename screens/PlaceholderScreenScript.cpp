@@ -58,6 +58,7 @@ void PlaceholderScreenScript::Start() {
         }
         InfoLabel->SetText(std::move(text));
     }
+    ShowSaveNotice(pdata);
     if (FadeSc) {
         FadeSc->GetNode().SetActive(true);
         FadeSc->FadeOut([self = eng::Handle<PlaceholderScreenScript>(this)](int) {
@@ -68,6 +69,16 @@ void PlaceholderScreenScript::Start() {
     } else {
         ButtonLock = false;
     }
+}
+
+void PlaceholderScreenScript::ShowSaveNotice(const PlayerDataManagerScript* pdata) {
+    if (!SaveNoticeLabel) return;
+    const SaveProblem problem = pdata ? pdata->LastSaveProblem() : SaveProblem{};
+    SaveNoticeLabel->GetNode().SetActive(static_cast<bool>(problem));
+    if (!problem) return;
+    // On the result screen the save that failed is this run's.
+    SaveNoticeLabel->SetText(std::string(ShowResult ? "この結果はセーブできませんでした：" : "セーブできません：") +
+                             SaveProblemNotice(problem));
 }
 
 void PlaceholderScreenScript::TapEvent() {

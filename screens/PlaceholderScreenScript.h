@@ -2,7 +2,7 @@
 // A plain stand-in for the title and result screens until they are built: it uncovers the
 // screen, shows the last run's points and stage on its label (the result screen also records the
 // stages the run got through as cleared), and on a touch fades to black and starts the next
-// screen (a new run).
+// screen (a new run). While the progress cannot be saved, a notice below says so and why.
 #include <memory>
 #include <string>
 
@@ -16,6 +16,7 @@ class Label;
 namespace kz {
 
 class FadeCanvasScript;
+class PlayerDataManagerScript;
 
 class PlaceholderScreenScript : public eng::Component {
 public:
@@ -23,6 +24,7 @@ public:
     int GamenStatus = 1;  // EN_GAMEN_ST of this screen
     bool ShowResult = false;
     eng::Handle<eng::Label> InfoLabel;
+    eng::Handle<eng::Label> SaveNoticeLabel;  // shown only while the progress cannot be saved
     eng::Handle<FadeCanvasScript> FadeSc;
     bool ButtonLock = true;
 
@@ -32,6 +34,7 @@ public:
         v("GamenStatus", GamenStatus);
         v("ShowResult", ShowResult);
         v("InfoLabel", InfoLabel);
+        v("SaveNoticeLabel", SaveNoticeLabel);
         v("FadeSc", FadeSc);
     }
     template <class O>
@@ -43,6 +46,8 @@ public:
     void Start() override;
 
 private:
+    void ShowSaveNotice(const PlayerDataManagerScript* pdata);
+
     std::shared_ptr<eng::SceneLoad> async_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // The developer log: silent unless switched on (the --log flag). Lines go to standard error.
 //   Log::Dev("loaded ", count, " templates");
+// Notices are for the user and always written, log or not: something is being lost and they
+// must hear of it (a save that cannot be written).
+//   Log::Notice("cannot save to ", path, ": ", reason);
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,7 +22,13 @@ public:
         (ss << ... << args);
         Write(ss.str());
     }
-    /// Where lines go instead of standard error (tests); empty restores standard error.
+    template <class... Args>
+    static void Notice(const Args&... args) {
+        std::ostringstream ss;
+        (ss << ... << args);
+        Write(ss.str());
+    }
+    /// Where lines (developer lines and notices) go instead of standard error (tests); empty restores standard error.
     using Sink = void (*)(std::string_view line);
     static void SetSink(Sink sink);
 

@@ -370,7 +370,8 @@ TEST(SaveDataPlatform, WithoutConfigurationThePlatformsDataFolderIsUsed) {
         EXPECT_EQ(m.SettingsInUse().dataFolder, folder.Path());
         EXPECT_TRUE(std::filesystem::exists(folder.File()));
     }
-    // A broken configuration there: the save file is neither read nor replaced.
+    // A broken configuration there (the game refuses to start on one): the save file is neither
+    // read nor replaced, and the player is told that nothing is saved.
     folder.WriteText("config.json", R"({"saveKey": "too short"})");
     const test::Bytes before = folder.Read();
     auto world = test::MakeGameWorld();
@@ -379,7 +380,11 @@ TEST(SaveDataPlatform, WithoutConfigurationThePlatformsDataFolderIsUsed) {
     EXPECT_TRUE(m.SettingsInUse().dataFolder.empty());
     EXPECT_FALSE(m.SaveData());
     EXPECT_EQ(folder.Read(), before);
-    EXPECT_TRUE(log.AnyContains("config.json")) << log.All();
+    EXPECT_EQ(m.LastSaveProblem().kind, SaveProblem::Kind::BadConfiguration);
+    EXPECT_TRUE(log.Has("kazekiri: progress is not being saved: the configuration file '" +
+                        folder.File("config.json").string() +
+                        "': $.saveKey: expected a text of 32 bytes, found one of 9 bytes; fix the file; the save file is left as it is"))
+        << log.All();
     EXPECT_FALSE(log.AnyContains("too short"));
 }
 
