@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "common/EN_BGM_KIND.h"
 #include "common/EN_GAMEN_ST.h"
+#include "common/NumberFormat.h"
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -16,30 +17,16 @@
 
 namespace kz {
 
-namespace {
-std::string Grouped(uint64_t v) {
-    std::string digits = std::to_string(v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
-}  // namespace
-
 void PlaceholderScreenScript::Start() {
     if (GameManagerScript* gm = GameManagerScript::Instance()) {
         gm->GamenStatus = static_cast<EN_GAMEN_ST>(GamenStatus);
         gm->SetBackButtonApplicationQuit();
     }
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->NowPlayBGM = EN_BGM_KIND::BGM_MAIN;
-        sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
-    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
     PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
     if (ShowResult && pdata && pdata->ChallengeNo == -1) {
-        // The stages this run got through count as cleared (stories and rewards come with the
-        // real result screen); saved at once so the progress is never lost.
+        // STAND-IN(screens): the stages this run got through count as cleared (the stories and
+        // rewards come with the real result screen); saved at once so the progress is never lost.
         const int reached = std::min(pdata->KonkaiClearStageNo, 96);
         if (pdata->GameData.StageClearNo < reached) {
             pdata->GameData.StageClearNo = reached;
@@ -50,10 +37,10 @@ void PlaceholderScreenScript::Start() {
         std::string text;
         if (ShowResult) {
             text = std::string(pdata->AreaClearFlg ? "<color=#ffd43b>エリアクリア！</color>\n" : "ゲームオーバー\n") +
-                   "今回のポイント <b>" + Grouped(pdata->KonkaiPoint) + "</b>\nクリアしたステージ " +
+                   "今回のポイント <b>" + Thousands(pdata->KonkaiPoint) + "</b>\nクリアしたステージ " +
                    std::to_string(pdata->KonkaiClearStageNo) + " / 96\n\nタッチで次のランへ";
         } else {
-            text = "最高ポイント <b>" + Grouped(static_cast<uint64_t>(std::max<int64_t>(pdata->GameData.MaxPoint, 0))) +
+            text = "最高ポイント <b>" + Thousands(static_cast<uint64_t>(std::max<int64_t>(pdata->GameData.MaxPoint, 0))) +
                    "</b>\nクリアしたステージ " + std::to_string(pdata->GameData.StageClearNo) + " / 96\n\nタッチでスタート";
         }
         InfoLabel->SetText(std::move(text));

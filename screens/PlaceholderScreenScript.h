@@ -1,5 +1,5 @@
 #pragma once
-// A plain stand-in for the title and result screens until they are built: it uncovers the
+// STAND-IN(screens): a plain stand-in for the title and result screens: it uncovers the
 // screen, shows the last run's points and stage on its label (the result screen also records the
 // stages the run got through as cleared), and on a touch fades to black and starts the next
 // screen (a new run). While the progress cannot be saved, a notice below says so and why.

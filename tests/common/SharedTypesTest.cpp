@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/BigNum.h"
+#include "common/NumberFormat.h"
 #include "common/EN_POOL_OBJ.h"
 #include "common/EN_TEKI_POS_X.h"
 #include "common/EN_TEKI_POS_Y.h"
@@ -79,6 +80,25 @@ TEST(BigNum, SubtractDamage) {
         EXPECT_DOUBLE_EQ(hp.Num, c.expected.Num);
         EXPECT_EQ(hp.Keisuu, c.expected.Keisuu);
     }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(Thousands, GroupsDigitsInThrees) {
+    struct Case {
+        uint64_t v;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{123456, "123,456"},
+                          Case{1234567, "1,234,567"}, Case{18446744073709551615ull, "18,446,744,073,709,551,615"}})
+        EXPECT_EQ(Thousands(c.v), c.text);
+    std::string reused = "something long that was here before";
+    FormatThousands(42, reused);
+    EXPECT_EQ(reused, "42");
 }
 
 }  // namespace
