@@ -186,6 +186,10 @@ int RunApplication(int argc, const char* const* argv) {
             host.FinishRecording();
             if (!record.flush()) std::cerr << "kazekiri: --record " << opt.recordFile << ": could not write all of it\n";
         }
+        if (bot && bot->Stalled()) {
+            std::cerr << "kazekiri: autoplay: " << bot->StallReason() << "\n";
+            code = kExitBotStalled;
+        }
         if (!opt.screenshot.empty()) {
             if (!host.Renderer().SaveScreenshot(opt.screenshot, &error)) {
                 std::cerr << "kazekiri: screenshot: " << error << "\n";

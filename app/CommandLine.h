@@ -31,6 +31,7 @@ struct LaunchOptions {
 
 /// Exit codes of the program.
 inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script
+inline constexpr int kExitBotStalled = 3;    // the autoplay bot made no progress
 
 /// Parses the arguments. Returns an exit code when the program should stop at once: 0 after
 /// --help, 2 after a bad flag or value (the usage has been printed to `err`).
