@@ -14,13 +14,13 @@ using Kind = InputScriptEvent::Kind;
 
 enum class Args : uint8_t { None, KeyName, Point };
 
-struct EventSpec {
+struct EventForm {
     std::string_view name;
     Kind kind;
     Args args;
 };
 
-constexpr EventSpec kEvents[] = {
+constexpr EventForm kEvents[] = {
     {"down", Kind::Down, Args::Point},         {"up", Kind::Up, Args::Point},
     {"move", Kind::Move, Args::Point},         {"key", Kind::Key, Args::KeyName},
     {"keydown", Kind::KeyDown, Args::KeyName}, {"keyup", Kind::KeyUp, Args::KeyName},
@@ -29,18 +29,18 @@ constexpr EventSpec kEvents[] = {
 };
 constexpr const char* kEventList = "down, up, move, key, keydown, keyup, focus-lost, focus-gained, quit";
 
-struct KeySpec {
+struct KeyEntry {
     std::string_view name;
     Key key;
 };
-constexpr KeySpec kKeys[] = {{"escape", Key::Escape}, {"space", Key::Space}, {"up", Key::Up}, {"f11", Key::F11}};
+constexpr KeyEntry kKeys[] = {{"escape", Key::Escape}, {"space", Key::Space}, {"up", Key::Up}, {"f11", Key::F11}};
 constexpr const char* kKeyList = "escape, space, up, f11";
 
 constexpr size_t ArgCount(Args a) { return a == Args::Point ? 2 : a == Args::KeyName ? 1 : 0; }
 constexpr const char* ArgWords(Args a) { return a == Args::Point ? "X and Y" : "a key name"; }
 
-const EventSpec* SpecOf(Kind kind) {
-    for (const EventSpec& s : kEvents)
+const EventForm* FormOf(Kind kind) {
+    for (const EventForm& s : kEvents)
         if (s.kind == kind) return &s;
     return nullptr;
 }
@@ -94,37 +94,37 @@ bool ReadLine(std::string_view line, InputScriptEvent& e, std::string& why) {
         why = "an event must follow the frame (" + std::string(kEventList) + ")";
         return false;
     }
-    const EventSpec* spec = nullptr;
-    for (const EventSpec& s : kEvents)
-        if (s.name == w.word[1]) spec = &s;
-    if (!spec) {
+    const EventForm* form = nullptr;
+    for (const EventForm& s : kEvents)
+        if (s.name == w.word[1]) form = &s;
+    if (!form) {
         why = "unknown event " + Quoted(w.word[1]) + " (" + kEventList + ")";
         return false;
     }
-    e.kind = spec->kind;
-    const size_t want = ArgCount(spec->args);
+    e.kind = form->kind;
+    const size_t want = ArgCount(form->args);
     const size_t got = w.count - 2;
     if (got < want) {
-        why = std::string(spec->name) + " needs " + ArgWords(spec->args);
+        why = std::string(form->name) + " needs " + ArgWords(form->args);
         return false;
     }
     if (got > want) {
-        why = std::string(spec->name) + (want == 0 ? " takes no arguments" : " takes " + std::string(ArgWords(spec->args)) + " only") +
+        why = std::string(form->name) + (want == 0 ? " takes no arguments" : " takes " + std::string(ArgWords(form->args)) + " only") +
               ", not " + Quoted(w.word[2 + want]);
         return false;
     }
-    if (spec->args == Args::KeyName) {
+    if (form->args == Args::KeyName) {
         const std::optional<int> code = ScriptKeyCode(w.word[2]);
         if (!code) {
             why = "unknown key " + Quoted(w.word[2]) + " (" + kKeyList + ")";
             return false;
         }
         e.scancode = *code;
-    } else if (spec->args == Args::Point) {
+    } else if (form->args == Args::Point) {
         double* coords[] = {&e.point.x, &e.point.y};
         for (size_t k = 0; k < 2; ++k) {
             if (!ReadNumber(w.word[2 + k], *coords[k])) {
-                why = std::string(k == 0 ? "X" : "Y") + " of " + std::string(spec->name) + " is not a number: " + Quoted(w.word[2 + k]);
+                why = std::string(k == 0 ? "X" : "Y") + " of " + std::string(form->name) + " is not a number: " + Quoted(w.word[2 + k]);
                 return false;
             }
         }
@@ -169,14 +169,14 @@ bool ParseInputScript(std::string_view text, InputScript& out, InputScriptError&
 }
 
 std::optional<int> ScriptKeyCode(std::string_view name) {
-    for (const KeySpec& k : kKeys)
+    for (const KeyEntry& k : kKeys)
         if (k.name == name) return ScanCode(k.key);
     return std::nullopt;
 }
 
 const char* ScriptKeyName(int scancode) {
     if (scancode == ScanCode(Key::AppBack)) scancode = ScanCode(Key::Escape);
-    for (const KeySpec& k : kKeys)
+    for (const KeyEntry& k : kKeys)
         if (ScanCode(k.key) == scancode) return k.name.data();
     return nullptr;
 }
@@ -192,18 +192,18 @@ InputScriptLine FormatInputScriptEvent(const InputScriptEvent& e) {
     char* p = l.chars.data();
     char* const end = p + l.chars.size();
     p = std::to_chars(p, end, e.frame).ptr;
-    const EventSpec* spec = SpecOf(e.kind);
+    const EventForm* form = FormOf(e.kind);
     const auto put = [&](std::string_view s) {
         if (static_cast<size_t>(end - p) < s.size() + 1) return;
         *p++ = ' ';
         std::memcpy(p, s.data(), s.size());
         p += s.size();
     };
-    put(spec->name);
-    if (spec->args == Args::KeyName) {
+    put(form->name);
+    if (form->args == Args::KeyName) {
         const char* name = ScriptKeyName(e.scancode);
         put(name ? name : "?");
-    } else if (spec->args == Args::Point) {
+    } else if (form->args == Args::Point) {
         for (double v : {e.point.x, e.point.y}) {
             char number[32];
             const auto r = std::to_chars(number, number + sizeof number, v);
