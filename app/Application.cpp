@@ -1,12 +1,16 @@
 #include "app/Application.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include "data/SaveCommand.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/core/ContentError.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 
@@ -64,6 +69,32 @@ int RunFrames(eng::World& world, const LaunchOptions& opt) {
     return 0;
 }
 
+// The --input script, read and checked before anything starts. False once the fault is told.
+bool LoadInputScript(const std::string& path, eng::InputScript& script) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::cerr << "kazekiri: --input " << path << ": cannot read it (a folder, not a file)\n";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "kazekiri: --input " << path << ": cannot read it (" << std::strerror(errno) << ")\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        std::cerr << "kazekiri: --input " << path << ": cannot read it (" << std::strerror(errno) << ")\n";
+        return false;
+    }
+    eng::InputScriptError why;
+    if (!eng::ParseInputScript(text.str(), script, why)) {
+        std::cerr << "kazekiri: --input " << path << ":" << why.line << ": " << why.message << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv) {
@@ -86,7 +117,20 @@ int RunApplication(int argc, const char* const* argv) {
         }
         return RunSaveCommand(opt.saveVerb, folder, std::cout, std::cerr);
     }
+    eng::InputScript script;
+    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, script)) return kExitBadFlag;
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    std::ofstream record;
+    if (!opt.recordFile.empty()) {
+        record.open(opt.recordFile, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::cerr << "kazekiri: --record " << opt.recordFile << ": cannot write it (" << std::strerror(errno) << ")\n";
+            return kExitBadFlag;
+        }
+        record << "# Kazekiri input, recorded with --seed " << seed << " in a " << opt.windowWidth << "x" << opt.windowHeight
+               << " window (points of the 1136x640 screen)\n# play it back: kazekiri --seed " << seed
+               << " --input FILE\n";
+    }
     if (opt.headless) {
         // No window and no sound card: SDL must not look for either.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -126,6 +170,8 @@ int RunApplication(int argc, const char* const* argv) {
             return 1;
         }
         eng::World& world = host.World();
+        host.ScriptedInput().Play(script);
+        if (record.is_open()) host.RecordInput(record);
         if (opt.autoplay) {
             bot = std::make_unique<AutoplayBot>(host.Input(), host.Physics(),
                                                 AutoplaySettings{.runs = opt.runs, .seed = seed, .report = &std::cout});
@@ -135,7 +181,15 @@ int RunApplication(int argc, const char* const* argv) {
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
                       ", seed ", seed);
         host.Start(opt.scene.empty() ? kBootScene : opt.scene);
-        const int code = RunFrames(world, opt);
+        int code = RunFrames(world, opt);
+        if (record.is_open()) {
+            host.FinishRecording();
+            if (!record.flush()) std::cerr << "kazekiri: --record " << opt.recordFile << ": could not write all of it\n";
+        }
+        if (bot && bot->Stalled()) {
+            std::cerr << "kazekiri: autoplay: " << bot->StallReason() << "\n";
+            code = kExitBotStalled;
+        }
         if (!opt.screenshot.empty()) {
             if (!host.Renderer().SaveScreenshot(opt.screenshot, &error)) {
                 std::cerr << "kazekiri: screenshot: " << error << "\n";

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/PressPoint.h"
 #include "common/RunStatus.h"
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ReferenceScreen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/Renderer.h"
 #include "player/Jumper.h"
 #include "run/LevelManager.h"
 
@@ -19,7 +22,12 @@ namespace kz {
 
 namespace {
 
-constexpr eng::Vec2 kTapPoint{568, 440};  // lower middle of the reference window: clear of the pause button
+// The touch areas the bot presses: the ones that go on (title, result, pause dialog) and the run's.
+constexpr std::string_view kGoOn = "TapEvent";
+constexpr std::string_view kJump = "TouchDown";
+// Where it presses when no such area can be touched (a fade covers it): the lower middle of the
+// reference screen, clear of the pause button.
+constexpr eng::ScreenPoint kTapPoint{568, 440};
 constexpr float kHomeX = -7;
 constexpr float kPit = -100;
 constexpr float kStep = 1.0f / 60.0f;
@@ -36,15 +44,28 @@ std::string AutoplayBot::Format(const AutoplayResult& r) {
     return line;
 }
 
-void AutoplayBot::Press() {
-    input_.InjectPress(kTapPoint);
+std::string AutoplayBot::StallReason() const {
+    char line[200];
+    std::snprintf(line, sizeof line, "no run started or ended in %.0f seconds of play (on %s); stopped", settings_.stallSeconds,
+                  scene_.empty() ? "no screen" : scene_.c_str());
+    return line;
+}
+
+void AutoplayBot::Press(eng::World& world, std::string_view operation) {
+    if (const auto p = PressPointFor(world, operation)) {
+        pressPoint_ = *p;
+    } else {
+        const auto* renderer = world.GetSystem<eng::Renderer>();
+        pressPoint_ = eng::ReferenceScreen{}.ToPixels(kTapPoint, renderer ? renderer->OutputSize() : eng::Vec2{1136, 640});
+    }
+    input_.InjectPress(pressPoint_);
     holding_ = true;
     holdTime_ = 0;
 }
 
 void AutoplayBot::Release() {
     if (!holding_) return;
-    input_.InjectRelease(kTapPoint);
+    input_.InjectRelease(pressPoint_);
     holding_ = false;
 }
 
@@ -57,6 +78,13 @@ void AutoplayBot::FrameEnd(eng::World& world) {
     }
     const std::string& scene = world.Scenes().ActiveSceneName();
     const double now = world.GetTime().UnscaledTime();
+    if (stalled_) return;
+    if (settings_.stallSeconds > 0 && now - lastProgress_ > settings_.stallSeconds) {
+        stalled_ = true;
+        Release();
+        world.RequestQuit();
+        return;
+    }
     if (scene != scene_) {
         scene_ = scene;
         sceneTime_ = now;
@@ -78,7 +106,7 @@ void AutoplayBot::TapThrough(eng::World& world) {
         return;
     }
     if (now >= nextTap_) {
-        Press();
+        Press(world, kGoOn);
         nextTap_ = now + 1.0;
     }
 }
@@ -92,6 +120,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     if (!runStarted_ && IsRunning(status)) {
         runStarted_ = true;
         runStartTime_ = world.GetTime().TimeSinceStart();
+        lastProgress_ = world.GetTime().UnscaledTime();
     }
     if (status <= EN_GAME_STATUS::PAUSE) {
         lastHp_ = run.CurrentHp;
@@ -99,6 +128,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     }
     if (runStarted_ && !runReported_ && status >= EN_GAME_STATUS::GAMEOVER) {
         runReported_ = true;
+        lastProgress_ = world.GetTime().UnscaledTime();
         Release();
         const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
         const bool cleared = pdata && pdata->AreaClearFlg;
@@ -154,7 +184,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     }
     hesitate_ = -1;
     shortTap_ = random_.Chance(settings_.shortTapChance);
-    Press();
+    Press(world, kJump);
 }
 
 float AutoplayBot::GroundAt(float x) const {

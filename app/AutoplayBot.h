@@ -3,11 +3,14 @@
 // the ground ahead of the girl and jumps gaps and steps (holding for a full jump, jumping again in
 // the air when a fall would end in a pit); by a seeded chance it hesitates or lets go too early,
 // so it misses sometimes and long unattended sessions go through every path — falls, restarts,
-// stage changes, clears and game overs. On the other screens it taps to go on. It reports one line
-// per finished run and asks the program to quit after the number of runs it was given.
+// stage changes, clears and game overs. On the other screens it taps to go on. Its touches land on
+// the touch areas that do what it wants (jump, go on), wherever the window's size puts them. It
+// reports one line per finished run and asks the program to quit after the number of runs it was
+// given, or when no run has started or ended for a long while (Stalled()).
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -30,6 +33,7 @@ struct AutoplaySettings {
     float hesitateChance = 0.06f;  // a needed jump comes late
     float shortTapChance = 0.04f;  // a jump is let go at once
     std::ostream* report = nullptr;
+    double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
 };
 
 /// One finished run, as the bot saw it.
@@ -50,13 +54,16 @@ public:
     void FrameEnd(eng::World& world) override;
 
     int FinishedRuns() const { return finished_; }
+    /// No run started or ended for `stallSeconds`: the bot has asked the program to quit.
+    bool Stalled() const { return stalled_; }
+    std::string StallReason() const;
     const AutoplayResult& LastResult() const { return last_; }
     static std::string Format(const AutoplayResult& r);
 
 private:
     void PlayRun(eng::World& world, const RunSnapshot& run);
     void TapThrough(eng::World& world);
-    void Press();
+    void Press(eng::World& world, std::string_view operation);
     void Release();
     /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
     float GroundAt(float x) const;
@@ -83,6 +90,9 @@ private:
     std::string scene_;
     double sceneTime_ = 0;
     double nextTap_ = 0;
+    eng::Vec2 pressPoint_;
+    double lastProgress_ = 0;  // unscaled time a run last started or ended
+    bool stalled_ = false;
 };
 
 }  // namespace kz

@@ -29,6 +29,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
                  "A bot plays (jumps gaps and steps, misses now and then); prints one line per run. Without "
                  "--data-dir it plays on a fresh save in a temporary folder, never on yours");
     app.add_option("--runs", out.runs, "With --autoplay: quit after N runs")->check(CLI::PositiveNumber);
+    app.add_option("--input", out.inputFile,
+                   "Play the input events of FILE at their frames, one a line: `<frame> down|up|move X Y`, "
+                   "`key|keydown|keyup escape|space|up|f11`, `focus-lost`, `focus-gained`, `quit` (points of the "
+                   "1136x640 screen)");
+    app.add_option("--record", out.recordFile, "Write the session's input events to FILE in the format of --input");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
     save->fallthrough();  // --data-dir may come after the verb

@@ -25,7 +25,13 @@ struct LaunchOptions {
     std::string saveVerb;    // `kazekiri save show|check`: look at the save file instead of playing
     bool autoplay = false;   // a bot plays
     int runs = 0;            // with autoplay: quit after this many runs (0: play on)
+    std::string inputFile;   // a script of timed input events to play
+    std::string recordFile;  // where to write the session's input events
 };
+
+/// Exit codes of the program.
+inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script
+inline constexpr int kExitBotStalled = 3;    // the autoplay bot made no progress
 
 /// Parses the arguments. Returns an exit code when the program should stop at once: 0 after
 /// --help, 2 after a bad flag or value (the usage has been printed to `err`).

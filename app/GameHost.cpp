@@ -15,6 +15,7 @@ GameHost::GameHost(HostSettings settings)
                  .vsync = !settings_.fast,
                  .title = "Kazekiri"}),
       input_({.systemEvents = !settings_.headless}),
+      scriptPlayer_(input_, {.outputSize = [this] { return renderer_.OutputSize(); }}),
       platform_({.dataFolder = settings_.dataDir,
                  .organization = "kazekiri",
                  .application = "kazekiri",
@@ -46,8 +47,9 @@ bool GameHost::Open(std::string& error) {
     input_.AddListener(renderer_);
     world_ = std::make_unique<eng::World>(registry_, eng::WorldSettings{.contentRoot = settings_.contentDir, .seed = settings_.seed});
     physics_.LoadSettings(world_->GetResources());
-    // Input first, then the UI's hit testing; rendering last.
+    // Input first (scripted events just ahead of it), then the UI's hit testing; rendering last.
     world_->AddSystem(platform_);
+    world_->AddSystem(scriptPlayer_);
     world_->AddSystem(input_);
     world_->AddSystem(ui_);
     world_->AddSystem(audio_);
@@ -61,6 +63,27 @@ void GameHost::Start(const std::string& scene) { world_->Scenes().LoadSceneAsync
 
 void GameHost::Frames(int count, double seconds) {
     for (int i = 0; i < count && !world_->QuitRequested(); ++i) world_->Frame(seconds);
+}
+
+bool GameHost::PlayInput(std::string_view script, std::string& error, uint64_t frameOffset) {
+    eng::InputScript parsed;
+    eng::InputScriptError why;
+    if (!eng::ParseInputScript(script, parsed, why)) {
+        error = "line " + std::to_string(why.line) + ": " + why.message;
+        return false;
+    }
+    scriptPlayer_.Play(parsed, frameOffset);
+    return true;
+}
+
+void GameHost::RecordInput(std::ostream& out) {
+    recorder_.reset();  // one recording at a time
+    recorder_ = std::make_unique<eng::InputRecorder>(
+        input_, out, eng::InputRecorderSettings{.outputSize = [this] { return renderer_.OutputSize(); }});
+}
+
+void GameHost::FinishRecording() {
+    if (recorder_ && world_) recorder_->Finish(world_->GetTime().FrameCount());
 }
 
 }  // namespace kz

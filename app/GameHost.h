@@ -2,12 +2,16 @@
 // Everything a running game is made of: the component table, the engine's systems and the world,
 // built in the right order (systems outlive the world, input comes first in a frame, rendering
 // last). The program and the whole-game tests both start the game through it.
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformServices.h"
@@ -53,12 +57,26 @@ public:
     void Start(const std::string& scene);
     void Frames(int count, double seconds = 1.0 / 60.0);
 
+    /// Plays a script of timed input events (the --input format, engine/input/InputScript.h) on
+    /// top of all other input: an event of frame N reaches the game at the start of frame N, the
+    /// world's Nth frame (the number the trace prints), or `frameOffset` frames later; frames
+    /// already past come at the next frame. False, with "line N: what is wrong" in `error` and
+    /// nothing played, when the script is malformed.
+    bool PlayInput(std::string_view script, std::string& error, uint64_t frameOffset = 0);
+    eng::InputScriptPlayer& ScriptedInput() { return scriptPlayer_; }
+    /// Writes every input event the game reads to `out`, in the same format, from now on.
+    void RecordInput(std::ostream& out);
+    /// Ends the recording after the last frame played (eng::InputRecorder::Finish).
+    void FinishRecording();
+
 private:
     HostSettings settings_;
     eng::ComponentRegistry registry_;
     eng::Renderer renderer_;
     eng::AudioSystem audio_;
     eng::InputSystem input_;
+    eng::InputScriptPlayer scriptPlayer_;
+    std::unique_ptr<eng::InputRecorder> recorder_;
     eng::UiSystem ui_;
     eng::PhysicsWorld physics_;
     eng::PlatformServices platform_;

@@ -207,6 +207,7 @@ void InputSystem::Apply(World& world, const Event& e) {
             break;
         case Event::Kind::Quit: world.RequestQuit(); break;
     }
+    if (observer_) observer_->OnInputEvent(world, e, *this);
 }
 
 bool InputSystem::TracksFinger(int64_t id) const {

@@ -10,8 +10,9 @@
 // resumes it (once). Resizes and key presses go to the registered WindowEventListeners.
 //
 // Events are read in FrameBegin: the platform's queue when a window system is up, and the
-// injected events (tests, the autoplay bot), which take the same path as real ones and apply at
-// the next FrameBegin, before the platform's events of that frame.
+// injected events (tests, the autoplay bot, input scripts), which take the same path as real ones
+// and apply at the next FrameBegin, before the platform's events of that frame. An observer hears
+// every event as it is applied (the input recorder).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,28 @@
 namespace eng {
 
 enum class TouchSource : uint8_t { Mouse, Finger };
+
+/// One event of the platform's (or an injected one), as the input system applies it.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Press, Release, Move, KeyDown, KeyUp, FocusLost, FocusGained, Minimized, Restored, Resized, Quit
+    };
+    Kind kind = Kind::Move;
+    TouchSource source = TouchSource::Mouse;
+    bool hasPosition = false;
+    Vec2 position;   // window pixels
+    int64_t id = 0;  // finger id or scan code
+    int width = 0, height = 0;
+};
+
+class InputSystem;
+
+/// Hears each event right after the input system has applied it.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnInputEvent(World& world, const InputEvent& e, const InputSystem& input) = 0;
+};
 
 struct InputSettings {
     bool systemEvents = true;  // read the platform's event queue; false: injected events only
@@ -48,9 +71,13 @@ public:
     bool BackPressed() const { return back_; }
     /// Focus lost or minimised: the application is paused.
     bool InBackground() const { return background_; }
+    /// The mouse button or a finger is down (the touch keys left out).
+    bool PointerHeld() const { return mouseHeld_ || fingerCount_ > 0; }
 
     void AddListener(WindowEventListener& listener);
     void RemoveListener(WindowEventListener& listener);
+    /// One observer at a time; null removes it. It must be removed before it dies.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
 
     // --- injected events, applied at the next FrameBegin
     void InjectPress(Vec2 position, TouchSource source = TouchSource::Mouse, int64_t finger = 0);
@@ -70,17 +97,7 @@ public:
     void InjectQuit();
 
 private:
-    struct Event {
-        enum class Kind : uint8_t {
-            Press, Release, Move, KeyDown, KeyUp, FocusLost, FocusGained, Minimized, Restored, Resized, Quit
-        };
-        Kind kind = Kind::Move;
-        TouchSource source = TouchSource::Mouse;
-        bool hasPosition = false;
-        Vec2 position;
-        int64_t id = 0;  // finger id or scan code
-        int width = 0, height = 0;
-    };
+    using Event = InputEvent;
 
     void Inject(const Event& e) { injected_.push_back(e); }
     void ReadSystemEvents(World& world);
@@ -94,6 +111,7 @@ private:
     InputSettings settings_;
     std::vector<Event> injected_;
     std::vector<WindowEventListener*> listeners_;  // null where removed, until the end of FrameBegin
+    InputObserver* observer_ = nullptr;
 
     bool down_ = false, up_ = false, held_ = false, back_ = false;
     Vec2 position_;

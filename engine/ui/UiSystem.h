@@ -65,6 +65,9 @@ public:
     /// The target holding the current touch (null when none).
     PointerTarget* PressedTarget() const;
 
+    /// The enabled canvases, in the order they were enabled.
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
+
     // Registration, by canvases while enabled.
     void Add(Canvas& c);
     void Remove(Canvas& c);
