@@ -1,12 +1,12 @@
 #include "run/GameManagerScript.h"
 
 #include "data/PlayerDataManagerScript.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
-#include "run/RunGameManagerScript.h"
 
 namespace kz {
 
@@ -70,8 +70,8 @@ void GameManagerScript::OnApplicationPause(bool paused) {
     if (duplicate_) return;
     if (paused) {
         if (GamenStatus != EN_GAMEN_ST::BATTLE) return;
-        if (eng::Node* node = GetWorld().FindWithTag("RunGameManagerTag"))
-            if (auto* run = node->GetComponent<RunGameManagerScript>()) run->PauseButtonOn();
+        // The run screen's manager pauses the run as its pause button would.
+        if (eng::Node* node = GetWorld().FindWithTag("RunGameManagerTag")) eng::InvokeOperation(*node, "PauseButtonOn");
         return;
     }
     if (FirstKidouSt == 2) {
