@@ -21,8 +21,9 @@ const char* StatusName(EN_GAME_STATUS s) {
     return "?";
 }
 
-// The newest machine is the run's.
-RunStatusMachine::RunStatusMachine() : serial_(++RunStatus::serials_) {
+// The newest machine opened is the run's.
+void RunStatusMachine::Open() {
+    serial_ = ++RunStatus::serials_;
     RunStatus::snapshot_ = {.HasRun = true, .RunSerial = serial_, .Status = status_};
 }
 

@@ -6,8 +6,9 @@
 // it cannot be lost and the run cannot be left waiting for a status that never comes. The end of
 // the run is the exception: a game over takes effect at once, pause or not.
 //
-// Constructing a machine makes it the run's published status (RunStatus); withdrawing or
-// destroying it ends the run for the readers.
+// Opening a machine makes it the run's published status (RunStatus); withdrawing or destroying
+// it ends the run for the readers. A machine that is never opened (the run manager's copy in a
+// parsed template, made on the loading thread) publishes nothing.
 #include <cstdint>
 
 #include "common/RunStatus.h"
@@ -16,12 +17,14 @@ namespace kz {
 
 class RunStatusMachine {
 public:
-    RunStatusMachine();
+    RunStatusMachine() = default;
     ~RunStatusMachine();
     RunStatusMachine(const RunStatusMachine&) = delete;
     RunStatusMachine& operator=(const RunStatusMachine&) = delete;
 
     EN_GAME_STATUS Status() const { return status_; }
+    /// The readers see this run from now on (its screen has been made).
+    void Open();
     /// The readers see no run any more (its screen is going).
     void Withdraw();
     /// This machine's run is the one the readers see.

@@ -61,6 +61,7 @@ void RunGameManagerScript::Awake() {
     for (int i = 0; i < 99; ++i) StageNoToStartWaveNo[i] = 2 * i;
     for (int i = 0; i < kAreaObjNameCount; ++i) AreaObjNames[i] = "Area" + std::to_string(i + 1) + "Obj";
     _instance = this;
+    status_.Open();
     pools_.Open(*this);
 
     // Screens narrower than the reference see more height; wider ones keep scale 1.

@@ -25,6 +25,7 @@ TEST(RunStatusMachine, OnlyTheEndFollowsAGameOver) {
 // instead of ending the pause (or being lost to it).
 TEST(RunStatusMachine, AChangeAskedForWhilePausedWaitsForTheResume) {
     RunStatusMachine m;
+    m.Open();
     m.Set(S::RUN_START);
     ASSERT_TRUE(m.Pause());
     EXPECT_TRUE(m.Set(S::RUN));
@@ -45,6 +46,7 @@ TEST(RunStatusMachine, AChangeAskedForWhilePausedWaitsForTheResume) {
 
 TEST(RunStatusMachine, AGameOverEndsAPauseAtOnce) {
     RunStatusMachine m;
+    m.Open();
     m.Set(S::RUN);
     m.Pause();
     m.Set(S::GAMEOVER);
@@ -58,12 +60,16 @@ TEST(RunStatus, TheViewFollowsTheNewestRunAndEndsWithIt) {
     EXPECT_FALSE(RunStatus::HasRun());
     EXPECT_TRUE(RunStatus::WorldMoves());  // no run: other screens scroll freely
     {
+        RunStatusMachine unopened;  // a manager's copy in a parsed template
+        EXPECT_FALSE(RunStatus::HasRun());
         RunStatusMachine first;
+        first.Open();
         const uint32_t serial = RunStatus::Snapshot().RunSerial;
         first.Set(S::RUN);
         EXPECT_TRUE(RunStatus::Running());
         {
             RunStatusMachine second;
+            second.Open();
             EXPECT_NE(RunStatus::Snapshot().RunSerial, serial);
             EXPECT_EQ(RunStatus::Get(), S::INIT);
             first.Set(S::PAUSE);  // the old run no longer speaks for the screen

@@ -64,6 +64,7 @@ protected:
         world = std::make_unique<eng::World>(GameRegistry(), eng::WorldSettings{.contentRoot = o.contentRoot, .seed = o.seed});
         if (o.mode == Mode::StatusOnly) {
             status.emplace();
+            status->Open();
             poolsOwner = &world->CreateNode("RunPools").AddComponent<Owner>();
             pools.Open(*poolsOwner);
         }
