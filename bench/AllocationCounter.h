@@ -1,11 +1,21 @@
 #pragma once
-// Every heap allocation of the benchmark program is counted (the replacement operator new lives
-// in EngineBench.cpp); benchmarks of other files read the count through this.
+// Every heap allocation of the benchmark program is counted: the C allocator itself (malloc,
+// calloc, realloc, the aligned forms) is replaced in AllocationCounter.cpp, so what C libraries
+// (SDL_ttf, HarfBuzz, Mesa) allocate counts as much as operator new, which goes through malloc.
 #include <cstdint>
 
 namespace bench {
 
-/// Heap allocations made so far by this program.
+/// Heap allocations made so far by this program, on any thread.
 uint64_t AllocationCount();
+/// Heap allocations made so far on the calling thread.
+uint64_t ThreadAllocationCount();
+
+/// Allocations between two points of one thread, and of the whole process.
+struct AllocationSpan {
+    uint64_t process0 = AllocationCount(), thread0 = ThreadAllocationCount();
+    uint64_t Process() const { return AllocationCount() - process0; }
+    uint64_t Thread() const { return ThreadAllocationCount() - thread0; }
+};
 
 }  // namespace bench

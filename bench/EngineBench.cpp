@@ -2,35 +2,8 @@
 // allocations of a steady frame (which must be none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
-
-namespace {
-
-// Every heap allocation of this program is counted, so a steady frame can be checked for none.
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that the two belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
-uint64_t bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -105,13 +78,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         n.AddComponent<Busy>();
     }
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);  // warm-up: pools and lists reach their size
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = bench::AllocationCount();
     uint64_t frames = 0;
     for (auto _ : state) {
         world.Frame(1.0 / 60);
         ++frames;
     }
-    const uint64_t allocations = gAllocations.load() - before;
+    const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["routines"] = static_cast<double>(world.Routines().ActiveCount());
     state.counters["tweens"] = static_cast<double>(world.Tweens().ActiveCount());

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,21 +38,22 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
     for (int i = 0; i < 600 && !RunStatus::Running(); ++i) host.World().Frame(1.0 / 60);
     host.Frames(60);
 
-    uint64_t steadyFrames = 0, steadyAllocs = 0, frames = 0;
+    uint64_t steadyFrames = 0, steadyAllocs = 0, steadyMainAllocs = 0, worstFrame = 0, frames = 0;
     double steadyWall = 0;
     for (auto _ : state) {
         const uint32_t before = RunStatus::Snapshot().RunSerial;
         const bool wasRunning = RunStatus::Running();
-        const uint64_t a0 = bench::AllocationCount();
+        const bench::AllocationSpan allocs;
         const auto t0 = std::chrono::steady_clock::now();
         host.World().Frame(1.0 / 60);
         const auto t1 = std::chrono::steady_clock::now();
-        const uint64_t a1 = bench::AllocationCount();
         ++frames;
         // Only frames of steady play on one run screen count (not the screen changes between runs).
         if (wasRunning && RunStatus::Snapshot().RunSerial == before && RunStatus::Running()) {
             ++steadyFrames;
-            steadyAllocs += a1 - a0;
+            steadyAllocs += allocs.Process();
+            steadyMainAllocs += allocs.Thread();
+            worstFrame = std::max<uint64_t>(worstFrame, allocs.Process());
             steadyWall += std::chrono::duration<double>(t1 - t0).count();
         }
     }
@@ -59,6 +61,8 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
     const double steady = static_cast<double>(steadyFrames ? steadyFrames : 1);
     state.counters["sim_s_per_wall_s"] = steadyWall > 0 ? (steady / 60.0) / steadyWall : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocs) / steady;
+    state.counters["main_thread_allocs_per_frame"] = static_cast<double>(steadyMainAllocs) / steady;
+    state.counters["worst_frame_allocs"] = static_cast<double>(worstFrame);
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["runs_finished"] = bot.FinishedRuns();
     std::filesystem::remove_all(data);
