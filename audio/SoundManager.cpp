@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -58,11 +60,19 @@ void SoundManager::Awake() {
     LoopAudioStopCt = 0;
 
     // The device copies are made now, as the screen comes in, not at each clip's first play.
+    size_t longestPath = 0;
     if (eng::AudioSystem* audio = GetWorld().GetSystem<eng::AudioSystem>()) {
         for (const auto* list : {&BGM, &SE_System})
             for (const auto& clip : *list)
                 if (clip) audio->Prepare(*clip);
     }
+    for (const auto* list : {&BGM, &SE_System})
+        for (const auto& clip : *list) longestPath = std::max(longestPath, clip.path.size());
+    // A channel takes a clip's path with the clip: room for any of them now, so playing allocates nothing.
+    for (const auto& h : {BGMLoopsource, BGMIntrosource, SELoopsource})
+        if (h) h->clip.path.reserve(longestPath);
+    for (auto& h : SEsources)
+        if (h) h->clip.path.reserve(longestPath);
 }
 
 void SoundManager::OnDestroy() {

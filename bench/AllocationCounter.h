@@ -11,6 +11,12 @@ uint64_t AllocationCount();
 /// Heap allocations made so far on the calling thread.
 uint64_t ThreadAllocationCount();
 
+/// With KZ_ALLOC_SITES=1 in the environment, allocations made on this thread while armed are
+/// recorded by call stack; PrintAllocationSites writes the most frequent ones to standard error
+/// (addresses: resolve them with addr2line -Cfpe <binary>).
+void ArmAllocationSites(bool armed);
+void PrintAllocationSites(int most = 12);
+
 /// Allocations between two points of one thread, and of the whole process.
 struct AllocationSpan {
     uint64_t process0 = AllocationCount(), thread0 = ThreadAllocationCount();

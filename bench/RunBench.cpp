@@ -44,9 +44,11 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
         const uint32_t before = RunStatus::Snapshot().RunSerial;
         const bool wasRunning = RunStatus::Running();
         const bench::AllocationSpan allocs;
+        bench::ArmAllocationSites(wasRunning);
         const auto t0 = std::chrono::steady_clock::now();
         host.World().Frame(1.0 / 60);
         const auto t1 = std::chrono::steady_clock::now();
+        bench::ArmAllocationSites(false);
         ++frames;
         // Only frames of steady play on one run screen count (not the screen changes between runs).
         if (wasRunning && RunStatus::Snapshot().RunSerial == before && RunStatus::Running()) {
@@ -58,6 +60,7 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
         }
     }
     host.World().RemoveSystem(bot);
+    bench::PrintAllocationSites(60);
     const double steady = static_cast<double>(steadyFrames ? steadyFrames : 1);
     state.counters["sim_s_per_wall_s"] = steadyWall > 0 ? (steady / 60.0) / steadyWall : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocs) / steady;

@@ -126,6 +126,11 @@ void Animator::BindCurves() {
                     continue;
                 }
                 b.target = renderer;
+                // Keys hand their sprite's path over in place: room for the longest now, so
+                // playing the clip allocates nothing.
+                size_t longest = renderer->sprite.path.size();
+                for (const SpriteKey& k : c.spriteKeys) longest = std::max(longest, k.sprite.path.size());
+                renderer->sprite.path.reserve(longest);
             }
             bindings_.push_back(b);
         }
