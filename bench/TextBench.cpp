@@ -27,6 +27,7 @@ void BM_LabelTextChange(benchmark::State& state) {
     eng::RegisterUiComponents(registry);
     eng::Renderer renderer({.headless = true});
     renderer.Open();
+    renderer.KeepFrames(true);  // drawn, as for a screenshot
     eng::UiSystem ui;
     // Declared after the systems, so it goes first and its canvas leaves the renderer.
     eng::World world(registry, {.contentRoot = KZ_BENCH_CONTENT_DIR, .seed = 1});

@@ -50,6 +50,9 @@ Vec2 Renderer::OutputSize() const {
 
 void Renderer::Render(World&) {
     list_.Clear();
+    lastSkipped_ = !DrawsFrames();
+    if (lastSkipped_) return;
+    ++framesDrawn_;
     const Vec2 out = OutputSize();
     cameraScratch_.assign(cameras_.begin(), cameras_.end());
     InsertionSort(cameraScratch_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -84,6 +87,10 @@ void Renderer::Render(World&) {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const {
+    if (lastSkipped_) {
+        if (error) *error = "the last frame was not drawn (headless: keep frames before it is played)";
+        return false;
+    }
     const Vec2 out = OutputSize();
     std::string why;
     const bool ok = WriteDrawListPng(list_, static_cast<int>(out.x), static_cast<int>(out.y), path, why);
