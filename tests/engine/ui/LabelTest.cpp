@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -117,6 +118,45 @@ TEST(Label, LinesStackByLineSpacingAndLineHeight) {
 }
 
 // A layer's text block (its texture may have room around it, transparent).
+TEST(Label, HeadlessWithoutKeptFramesIsRenderedOnlyWhenItsSizeIsAskedFor) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.renderer.KeepFrames(false);
+    s.label->text = "SCORE 1200";
+    s.Frame(3);
+    EXPECT_EQ(s.label->RenderCount(), 0);  // nobody sees it
+    EXPECT_EQ(s.label->PlainTexture(), nullptr);
+    // Layout still gets its size, the same as a drawn label's.
+    const eng::Vec2 size = s.label->PreferredSize();
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    s.renderer.KeepFrames(true);
+    s.Frame();
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    EXPECT_EQ(s.label->PreferredSize(), size);
+    EXPECT_GT(size.x, 100);
+}
+
+TEST(Label, TextChangingBackAndForthAllocatesNothingOnceItsGlyphsAreIn) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.label->bold = true;
+    // Narrow and wide, both layers, two lines, Japanese: every frame a new text.
+    const char* const texts[] = {"0", "1,234", "98,765,432", "SCORE <color=#ffcc00>1200</color>", "見切り成功", "12\n<b>34</b>"};
+    auto cycle = [&] {
+        for (const char* t : texts) {
+            s.label->SetText(t);
+            s.Frame();
+        }
+    };
+    cycle();
+    cycle();
+    const int renders = s.label->RenderCount();
+    const uint64_t before = bench::AllocationCount();
+    for (int i = 0; i < 3; ++i) cycle();
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(s.label->RenderCount() - renders, 18);
+}
+
 std::vector<uint32_t> Pixels(const eng::Label& label, const eng::Texture* t) {
     std::vector<uint32_t> p;
     if (!t) return p;
