@@ -170,6 +170,8 @@ int RunApplication(int argc, const char* const* argv) {
             return 1;
         }
         eng::World& world = host.World();
+        // Headless frames are drawn only for the screenshot of the last one.
+        if (!opt.screenshot.empty()) host.Renderer().KeepFrames(true);
         host.ScriptedInput().Play(script);
         if (record.is_open()) host.RecordInput(record);
         if (opt.autoplay) {

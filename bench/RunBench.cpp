@@ -1,7 +1,9 @@
 // The run screen under the autoplay bot: simulated seconds per wall second and heap allocations
 // per frame in steady play (goal: at least 300x real time headless, no allocations once the first
 // stage has started), and the peak resident memory of a whole 20-run autoplay session of the
-// program (goal: under 150 MB).
+// program (goal: under 150 MB). Three ways: headless (nothing drawn), headless with every frame
+// drawn as for a screenshot, and in a window (the offscreen video driver's real renderer unless
+// SDL_VIDEODRIVER says otherwise).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,15 +25,22 @@ namespace {
 
 using kz::RunStatus;
 
-void BM_RunScreenAutoplay(benchmark::State& state) {
+enum class Drawing { None, KeptFrames, Window };
+
+void RunScreenAutoplay(benchmark::State& state, Drawing drawing) {
     const auto data = std::filesystem::temp_directory_path() / ("kz_bench_run_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    kz::GameHost host({.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 7, .dataDir = data.string()});
+    if (drawing == Drawing::Window) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    kz::GameHost host({.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 7, .headless = drawing != Drawing::Window, .dataDir = data.string()});
     std::string error;
     if (!host.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    host.Renderer().KeepFrames(drawing == Drawing::KeptFrames);
     kz::AutoplayBot bot(host.Input(), host.Physics(), {.seed = 7});
     host.World().AddSystem(bot);
     host.Start("MainScene");
@@ -68,9 +78,16 @@ void BM_RunScreenAutoplay(benchmark::State& state) {
     state.counters["worst_frame_allocs"] = static_cast<double>(worstFrame);
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["runs_finished"] = bot.FinishedRuns();
+    state.counters["frames_drawn"] = static_cast<double>(host.Renderer().FramesDrawn());
     std::filesystem::remove_all(data);
 }
+
+void BM_RunScreenAutoplay(benchmark::State& state) { RunScreenAutoplay(state, Drawing::None); }
+void BM_RunScreenAutoplayKeptFrames(benchmark::State& state) { RunScreenAutoplay(state, Drawing::KeptFrames); }
+void BM_RunScreenAutoplayWindow(benchmark::State& state) { RunScreenAutoplay(state, Drawing::Window); }
 BENCHMARK(BM_RunScreenAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_RunScreenAutoplayKeptFrames)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_RunScreenAutoplayWindow)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // The program itself, as a player would start it: 20 autoplay runs, headless and fast.
 void BM_AutoplaySession20Runs(benchmark::State& state) {

@@ -1,5 +1,5 @@
 // A frame of the sandbox scene with every engine system running headless (physics, animation,
-// particles, UI with text, audio, rendering to the null backend): its cost, and its heap
+// particles, UI with text, audio, rendering to the null backend with frames kept): its cost, and its heap
 // allocations once the scene has settled (goal: none).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@ void BM_SandboxFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    host.Renderer().KeepFrames(true);  // drawn as for a screenshot: the draw list and the text count
     host.Start("Sandbox");
     host.Frames(300);  // everything has played once: sparks, jumps, the spin
     const uint64_t before = bench::AllocationCount();

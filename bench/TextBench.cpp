@@ -1,8 +1,13 @@
 // A label whose text changes every frame (a score counting up): the cost of one new render, and
-// its heap allocations once the label has been drawn a few times (goal: none).
+// its heap allocations once the label has been drawn a few times (goal: none). Headless with the
+// frames kept (as for a screenshot), and in a window (the offscreen video driver's renderer
+// unless SDL_VIDEODRIVER says otherwise), where a frame costs what the GL driver allocates to
+// present it whatever is drawn: there the text's own share is the difference between frames that
+// change the text and frames that do not.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
@@ -17,16 +22,21 @@
 
 namespace {
 
-void BM_LabelTextChange(benchmark::State& state) {
+void LabelTextChange(benchmark::State& state, bool window) {
     std::string why;
     if (!eng::FontLibrary::Shared().Check(why)) {
         state.SkipWithError(why.c_str());
         return;
     }
+    if (window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eng::ComponentRegistry registry;
     eng::RegisterUiComponents(registry);
-    eng::Renderer renderer({.headless = true});
-    renderer.Open();
+    eng::Renderer renderer({.headless = !window, .vsync = false, .title = "bench"});
+    if (!renderer.Open()) {
+        state.SkipWithError(renderer.Error().c_str());
+        return;
+    }
+    renderer.KeepFrames(true);  // headless: drawn, as for a screenshot
     eng::UiSystem ui;
     // Declared after the systems, so it goes first and its canvas leaves the renderer.
     eng::World world(registry, {.contentRoot = KZ_BENCH_CONTENT_DIR, .seed = 1});
@@ -49,12 +59,27 @@ void BM_LabelTextChange(benchmark::State& state) {
         world.Frame(1.0 / 60);
     };
     for (int i = 0; i < 50; ++i) next();
-    const uint64_t before = bench::AllocationCount();
+    uint64_t before = bench::AllocationCount();
     const int rendersBefore = label.RenderCount();
-    for (auto _ : state) next();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        next();
+        ++frames;
+    }
     const double renders = label.RenderCount() - rendersBefore;
-    state.counters["allocs_per_render"] = static_cast<double>(bench::AllocationCount() - before) / renders;
+    const double perRender = static_cast<double>(bench::AllocationCount() - before) / renders;
+    // As many frames again with the text left alone.
+    before = bench::AllocationCount();
+    for (uint64_t i = 0; i < frames; ++i) world.Frame(1.0 / 60);
+    const double perIdleFrame = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_render"] = perRender;
+    state.counters["allocs_per_unchanged_frame"] = perIdleFrame;
+    state.counters["text_allocs_per_render"] = perRender - perIdleFrame;
 }
+
+void BM_LabelTextChange(benchmark::State& state) { LabelTextChange(state, false); }
+void BM_LabelTextChangeWindow(benchmark::State& state) { LabelTextChange(state, true); }
 BENCHMARK(BM_LabelTextChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelTextChangeWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

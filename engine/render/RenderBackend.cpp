@@ -20,9 +20,10 @@ namespace {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Runs the commands of a list on an SDL renderer; `textureOf` gives the GPU copy of a texture.
+// Runs the commands of a list on an SDL renderer whose target is `size` pixels; `textureOf` gives
+// the GPU copy of a texture.
 template <class TextureOf>
-void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
+void Execute(SDL_Renderer* r, Vec2 size, const DrawList& list, TextureOf&& textureOf) {
     const Color& bg = list.clearColor;
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
@@ -32,16 +33,15 @@ void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
     // Tint changes cost a call each; runs of one picture in one tint (bullets, coins) skip them.
     SDL_Texture* tinted = nullptr;
     uint32_t tint = 0;
+    Color tintColor{-1, -1, -1, -1};  // the command colour `tint` came from
     for (const DrawCommand& c : list.Commands()) {
         if (c.clip.x != clip.x || c.clip.y != clip.y || c.clip.w != clip.w || c.clip.h != clip.h) {
             clip = c.clip;
-            if (clip.w > 0) {
-                const SDL_Rect rc{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
-                                  static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
-                SDL_RenderSetClipRect(r, &rc);
-            } else {
-                SDL_RenderSetClipRect(r, nullptr);
-            }
+            const SDL_Rect rc{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                              static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+            // Clipping to the whole target clips nothing, and a scissor test costs the GPU on every pixel.
+            const bool whole = rc.x <= 0 && rc.y <= 0 && rc.x + rc.w >= size.x && rc.y + rc.h >= size.y;
+            SDL_RenderSetClipRect(r, clip.w > 0 && !whole ? &rc : nullptr);
         }
         const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
         if (!c.texture) {
@@ -51,13 +51,16 @@ void Execute(SDL_Renderer* r, const DrawList& list, TextureOf&& textureOf) {
         }
         SDL_Texture* t = textureOf(*c.texture);
         if (!t) continue;
-        const uint32_t rgba = (uint32_t{Byte(c.color.r)} << 24) | (uint32_t{Byte(c.color.g)} << 16) |
-                              (uint32_t{Byte(c.color.b)} << 8) | Byte(c.color.a);
-        if (t != tinted || rgba != tint) {
-            SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-            SDL_SetTextureAlphaMod(t, Byte(c.color.a));
-            tinted = t;
-            tint = rgba;
+        if (t != tinted || !(c.color == tintColor)) {
+            const uint32_t rgba = (uint32_t{Byte(c.color.r)} << 24) | (uint32_t{Byte(c.color.g)} << 16) |
+                                  (uint32_t{Byte(c.color.b)} << 8) | Byte(c.color.a);
+            if (t != tinted || rgba != tint) {
+                SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+                SDL_SetTextureAlphaMod(t, Byte(c.color.a));
+                tinted = t;
+                tint = rgba;
+            }
+            tintColor = c.color;
         }
         SDL_Rect src;
         const SDL_Rect* srcp = nullptr;
@@ -136,14 +139,7 @@ public:
     }
 
     void Submit(const DrawList& list) override {
-        Execute(renderer_, list, [this](const Texture& t) -> SDL_Texture* {
-            if (void* cached = t.CachedFor(id_)) return static_cast<SDL_Texture*>(cached);
-            SDL_Texture* gpu = SDL_CreateTextureFromSurface(renderer_, static_cast<SDL_Surface*>(t.Surface()));
-            if (!gpu) return nullptr;
-            SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-            const_cast<Texture&>(t).SetCache(id_, gpu, [](void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); });
-            return gpu;
-        });
+        Execute(renderer_, OutputSize(), list, [this](const Texture& t) -> SDL_Texture* { return GpuCopy(t); });
         SDL_RenderPresent(renderer_);
     }
 
@@ -160,6 +156,29 @@ public:
     bool Fullscreen() const override { return fullscreen_; }
 
 private:
+    static void DestroyGpu(void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); }
+
+    // The texture's copy on this renderer, made on first use and brought up to date when its
+    // pixels change: in place while the size and format stay (changing text), else made anew.
+    SDL_Texture* GpuCopy(const Texture& t) {
+        if (void* cached = t.CachedFor(id_)) return static_cast<SDL_Texture*>(cached);
+        auto* surface = static_cast<SDL_Surface*>(t.Surface());
+        if (auto* gpu = static_cast<SDL_Texture*>(t.StaleCacheFor(id_))) {
+            Uint32 format = 0;
+            int w = 0, h = 0;
+            if (SDL_QueryTexture(gpu, &format, nullptr, &w, &h) == 0 && format == surface->format->format &&
+                w == surface->w && h == surface->h && SDL_UpdateTexture(gpu, nullptr, surface->pixels, surface->pitch) == 0) {
+                const_cast<Texture&>(t).SetCache(id_, gpu, &DestroyGpu);
+                return gpu;
+            }
+        }
+        SDL_Texture* gpu = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!gpu) return nullptr;
+        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+        const_cast<Texture&>(t).SetCache(id_, gpu, &DestroyGpu);
+        return gpu;
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     uint32_t id_ = 0;
@@ -191,7 +210,7 @@ bool WriteDrawListPng(const DrawList& list, int width, int height, const std::st
         return false;
     }
     std::unordered_map<const Texture*, SDL_Texture*> made;
-    Execute(r, list, [&](const Texture& t) -> SDL_Texture* {
+    Execute(r, {static_cast<float>(width), static_cast<float>(height)}, list, [&](const Texture& t) -> SDL_Texture* {
         auto [it, fresh] = made.emplace(&t, nullptr);
         if (fresh) {
             it->second = SDL_CreateTextureFromSurface(r, static_cast<SDL_Surface*>(t.Surface()));

@@ -50,6 +50,9 @@ Vec2 Renderer::OutputSize() const {
 
 void Renderer::Render(World&) {
     list_.Clear();
+    lastSkipped_ = !DrawsFrames();
+    if (lastSkipped_) return;
+    ++framesDrawn_;
     const Vec2 out = OutputSize();
     cameraScratch_.assign(cameras_.begin(), cameras_.end());
     InsertionSort(cameraScratch_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -71,11 +74,16 @@ void Renderer::Render(World&) {
             if ((cam->cullingMask & (1u << n.Layer())) == 0) continue;
             sortScratch_.push_back({n.Position().z, r->sortingOrder, r->renderSeq_, r});
         }
-        std::sort(sortScratch_.begin(), sortScratch_.end(), [](const SortEntry& a, const SortEntry& b) {
+        const auto before = [](const SortEntry& a, const SortEntry& b) {
             if (a.depth != b.depth) return a.depth > b.depth;  // farther first
             if (a.order != b.order) return a.order < b.order;
             return a.seq < b.seq;
-        });
+        };
+        // The list is kept in the last frame's order (below), and most frames move nothing in depth.
+        if (!std::is_sorted(sortScratch_.begin(), sortScratch_.end(), before))
+            std::sort(sortScratch_.begin(), sortScratch_.end(), before);
+        if (sortScratch_.size() == renderables_.size())
+            for (size_t i = 0; i < sortScratch_.size(); ++i) renderables_[i] = sortScratch_[i].r;
         for (const SortEntry& e : sortScratch_) e.r->Draw(list_, view);
     }
     InsertionSort(passes_, [](const RenderPass* a, const RenderPass* b) { return a->PassOrder() < b->PassOrder(); });
@@ -84,6 +92,10 @@ void Renderer::Render(World&) {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const {
+    if (lastSkipped_) {
+        if (error) *error = "the last frame was not drawn (headless: keep frames before it is played)";
+        return false;
+    }
     const Vec2 out = OutputSize();
     std::string why;
     const bool ok = WriteDrawListPng(list_, static_cast<int>(out.x), static_cast<int>(out.y), path, why);

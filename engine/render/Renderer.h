@@ -2,6 +2,10 @@
 // The renderer: a window (or none, headless), the cameras and renderables of the world, and the
 // passes drawn over them (UI canvases). Each frame it builds one DrawList and hands it to the
 // backend: the SDL window, or the null backend that only keeps the list (headless, tests).
+//
+// Headless, nobody sees a frame: the list is built (and labels laid out and rasterised) only while
+// frames are kept, for a screenshot at the end or a test that reads LastFrame(). Nothing the game
+// reads comes from drawing: world bounds, rects and label sizes are all computed on demand.
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +52,17 @@ public:
 
     /// Output size in pixels (the window's drawable size, sharper than its points on high-DPI).
     Vec2 OutputSize() const;
+    /// The last frame's list: empty when the last frame was not drawn (headless, frames not kept).
     const DrawList& LastFrame() const { return list_; }
-    /// Draws the last frame's list into an offscreen image and writes it as PNG.
+    /// Headless: build every frame's list from now on (true) or draw nothing (false, the default).
+    /// With a window every frame is drawn whatever this says.
+    void KeepFrames(bool on) { keepFrames_ = on; }
+    /// Whether the next frame will be drawn.
+    bool DrawsFrames() const { return keepFrames_ || HasWindow(); }
+    /// Frames whose draw list was built so far.
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    /// Draws the last frame's list into an offscreen image and writes it as PNG. Fails when the
+    /// last frame was not drawn (keep frames first, headless).
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
     /// Waits for the GPU to finish the frame (for measurements).
     void Finish();
@@ -84,6 +97,9 @@ private:
     std::vector<SortEntry> sortScratch_;
     std::vector<Camera*> cameraScratch_;
     uint32_t nextSeq_ = 1;
+    bool keepFrames_ = false;
+    bool lastSkipped_ = false;  // the last frame played was not drawn
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace eng

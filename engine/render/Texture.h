@@ -36,6 +36,8 @@ public:
 
     // Engine use: one cached copy per backend, keyed by the backend's id.
     void* CachedFor(uint32_t backendId) const { return backendId == cacheOwner_ && cacheVersion_ == version_ ? cache_ : nullptr; }
+    /// The backend's copy even when the pixels changed since (to update it in place), or null.
+    void* StaleCacheFor(uint32_t backendId) const { return backendId == cacheOwner_ ? cache_ : nullptr; }
     void SetCache(uint32_t backendId, void* gpuTexture, void (*destroy)(void*));
 
 private:

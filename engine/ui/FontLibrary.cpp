@@ -1,9 +1,12 @@
 #include "ui/FontLibrary.h"
 
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <filesystem>
+
+#include "ui/GlyphAtlas.h"
 
 namespace eng {
 namespace {
@@ -24,7 +27,10 @@ FontLibrary& FontLibrary::Shared() {
     return library;
 }
 
-FontLibrary::~FontLibrary() { CloseAll(); }
+FontLibrary::~FontLibrary() {
+    CloseAll();
+    if (library_) FT_Done_FreeType(library_);
+}
 
 const std::vector<std::string>& FontLibrary::SearchDirectories() {
     static const std::vector<std::string> dirs{"/usr/share/fonts/opentype/mplus", "/usr/local/share/fonts/opentype/mplus"};
@@ -63,23 +69,19 @@ bool FontLibrary::Check(std::string& error) const {
     }
 }
 
-void* FontLibrary::Font(bool bold, int pixelSize) {
+GlyphAtlas& FontLibrary::Atlas(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 2048);
     for (const Open& o : open_)
-        if (o.bold == bold && o.pixelSize == pixelSize) return o.font;
+        if (o.bold == bold && o.pixelSize == pixelSize) return *o.atlas;
     const std::string file = FileFor(bold);
-    if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font) throw FontError("cannot open font " + file + ": " + TTF_GetError());
-    open_.push_back({bold, pixelSize, font});
-    return font;
+    if (!library_ && FT_Init_FreeType(&library_) != 0) {
+        library_ = nullptr;
+        throw FontError("FreeType could not start");
+    }
+    open_.push_back({bold, pixelSize, std::make_unique<GlyphAtlas>(library_, file, pixelSize)});
+    return *open_.back().atlas;
 }
 
-void FontLibrary::CloseAll() {
-    // After a TTF_Quit elsewhere, closing would touch a freed font engine: leave them.
-    if (TTF_WasInit())
-        for (const Open& o : open_) TTF_CloseFont(static_cast<TTF_Font*>(o.font));
-    open_.clear();
-}
+void FontLibrary::CloseAll() { open_.clear(); }
 
 }  // namespace eng

@@ -1,12 +1,18 @@
 #pragma once
 // The fonts of labels: the M+ faces (regular and bold, Japanese and Latin) from the Debian package
 // fonts-mplus, found by path at run time (fontconfig does not list them as Japanese). Each
-// (file, pixel size) is opened once and kept. Main thread only. SDL_ttf starts on first use.
+// (file, pixel size) is opened once and kept, as a glyph atlas (engine/ui/GlyphAtlas.h) that
+// keeps every glyph drawn at that size. Main thread only. FreeType starts on first use.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+struct FT_LibraryRec_;
+
 namespace eng {
+
+class GlyphAtlas;
 
 class FontError : public std::runtime_error {
 public:
@@ -31,8 +37,8 @@ public:
     /// Checks both faces; false with the reason in `error` when one is missing (startup checks).
     bool Check(std::string& error) const;
 
-    /// Engine use: the TTF_Font* of a face at `pixelSize`, opened on first use. Throws FontError.
-    void* Font(bool bold, int pixelSize);
+    /// Engine use: a face at `pixelSize` (clamped to 1..2048), opened on first use. Throws FontError.
+    GlyphAtlas& Atlas(bool bold, int pixelSize);
     size_t OpenCount() const { return open_.size(); }
 
     /// Where the installed fonts are looked for, in order.
@@ -45,9 +51,10 @@ private:
     struct Open {
         bool bold;
         int pixelSize;
-        void* font;
+        std::unique_ptr<GlyphAtlas> atlas;
     };
     FontFiles files_;
+    FT_LibraryRec_* library_ = nullptr;
     std::vector<Open> open_;
 };
 

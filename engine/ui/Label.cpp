@@ -54,6 +54,7 @@ void Label::Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) {
         y = std::round(y);
     }
     DrawCommand cmd;
+    cmd.src = {0, 0, static_cast<float>(raster_.width), static_cast<float>(raster_.height)};  // the block of its layers
     cmd.dst = {x, y, w, h};
     cmd.flipX = space.scale.x < 0;
     cmd.flipY = space.scale.y < 0;

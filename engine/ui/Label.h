@@ -62,8 +62,8 @@ public:
     Vec2 PreferredSize();
     /// Renders so far.
     int RenderCount() const { return renderCount_; }
-    /// The last render, both of TextPixelSize(): untagged text in white, and the runs with their
-    /// own colour; each null when it has no runs.
+    /// The last render: untagged text in white, and the runs with their own colour, each in the
+    /// top-left TextPixelSize() of its texture (transparent around it); each null when it has no runs.
     const Texture* PlainTexture() const { return raster_.plain.get(); }
     const Texture* ColoredTexture() const { return raster_.colored.get(); }
     Vec2 TextPixelSize() const { return {static_cast<float>(raster_.width), static_cast<float>(raster_.height)}; }

@@ -88,14 +88,43 @@ struct TagStacks {
     }
 };
 
+// Runs and lines a text no longer needs, with their storage, for the next text that needs more:
+// a label whose text changes shape back and forth (one run, then three) allocates nothing.
+struct Spares {
+    static constexpr size_t kMax = 64;
+    std::vector<RichRun> runs;
+    std::vector<RichLine> lines;
+    Spares() {
+        runs.reserve(kMax);
+        lines.reserve(kMax);
+    }
+    template <class T>
+    static void Shrink(std::vector<T>& v, size_t n, std::vector<T>& spare) {
+        while (v.size() > n) {
+            if (spare.size() < kMax) spare.push_back(std::move(v.back()));
+            v.pop_back();
+        }
+    }
+    template <class T>
+    static void Grow(std::vector<T>& v, std::vector<T>& spare) {
+        if (spare.empty()) {
+            v.emplace_back();
+        } else {
+            v.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
+};
+
 // Fills `out` in place: lines, runs and run strings already there are reused.
 class Parser {
 public:
-    Parser(const RichTextDefaults& d, RichText& out, TagStacks& stacks) : defaults_(d), out_(out), stacks_(stacks) {
+    Parser(const RichTextDefaults& d, RichText& out, TagStacks& stacks, Spares& spares)
+        : defaults_(d), out_(out), stacks_(stacks), spares_(spares) {
         style_.size = d.size;
         style_.bold = d.bold;
         stacks_.Clear();
-        if (out_.lines.empty()) out_.lines.emplace_back();
+        if (out_.lines.empty()) Spares::Grow(out_.lines, spares_.lines);
     }
 
     void Run(std::string_view s) {
@@ -123,7 +152,7 @@ public:
             }
         }
         FinishLine();
-        out_.lines.resize(line_ + 1);
+        Spares::Shrink(out_.lines, line_ + 1, spares_.lines);
     }
 
 private:
@@ -207,14 +236,16 @@ private:
             runs[runCount_].style = style_;
             ++runCount_;
         } else {
-            runs.push_back({std::string(t), style_});
+            Spares::Grow(runs, spares_.runs);
+            runs.back().text.assign(t.data(), t.size());
+            runs.back().style = style_;
             ++runCount_;
         }
     }
 
     void FinishLine() {
         RichLine& line = out_.lines[line_];
-        line.runs.resize(runCount_);
+        Spares::Shrink(line.runs, runCount_, spares_.runs);
         line.lineHeight = lineHeight_;
         line.endSize = style_.size;
     }
@@ -222,12 +253,13 @@ private:
         FinishLine();
         ++line_;
         runCount_ = 0;
-        if (line_ == out_.lines.size()) out_.lines.emplace_back();
+        if (line_ == out_.lines.size()) Spares::Grow(out_.lines, spares_.lines);
     }
 
     const RichTextDefaults& defaults_;
     RichText& out_;
     TagStacks& stacks_;
+    Spares& spares_;
     size_t line_ = 0;      // the line being filled
     size_t runCount_ = 0;  // runs of that line filled so far
     RichStyle style_;
@@ -247,7 +279,8 @@ std::string RichText::PlainText() const {
 
 void ParseRichText(std::string_view source, const RichTextDefaults& defaults, RichText& out) {
     static thread_local TagStacks stacks;
-    Parser(defaults, out, stacks).Run(source);
+    static thread_local Spares spares;
+    Parser(defaults, out, stacks, spares).Run(source);
 }
 
 RichText ParseRichText(std::string_view source, const RichTextDefaults& defaults) {

@@ -62,7 +62,8 @@ struct RichTextDefaults {
 };
 
 RichText ParseRichText(std::string_view source, const RichTextDefaults& defaults = {});
-/// The same, into `out`, reusing the storage it has: no allocation for text of a shape it held.
+/// The same, into `out`, reusing the storage it has and what earlier texts left: no allocation
+/// once texts of its shapes have been parsed.
 void ParseRichText(std::string_view source, const RichTextDefaults& defaults, RichText& out);
 
 }  // namespace eng

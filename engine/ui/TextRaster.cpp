@@ -1,7 +1,6 @@
 #include "ui/TextRaster.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "render/Texture.h"
 #include "ui/FontLibrary.h"
+#include "ui/GlyphAtlas.h"
 #include "ui/TextAnchor.h"
 
 namespace eng {
@@ -22,10 +22,16 @@ struct LineLayout {
     int top = 0;
 };
 
+// A run shaped in the measuring pass, drawn in the second.
+struct ShapedRun {
+    GlyphAtlas* atlas = nullptr;
+    GlyphAtlas::Run run;
+};
+
 int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
-TTF_Font* FontOf(FontLibrary& fonts, const RichStyle& s, float scale) {
-    return static_cast<TTF_Font*>(fonts.Font(s.bold, PixelSize(s.size, scale)));
+GlyphAtlas& FontOf(FontLibrary& fonts, const RichStyle& s, float scale) {
+    return fonts.Atlas(s.bold, PixelSize(s.size, scale));
 }
 
 // Straight-alpha "over" of one glyph pixel of opacity `sa` in colour `rgb` onto `d` (RGBA bytes).
@@ -66,19 +72,23 @@ struct CoverageTable {
     }
 };
 
-// Composites a glyph image (coverage in its alpha, ARGB8888) in one colour onto `dst` (RGBA32).
-void Composite(SDL_Surface* dst, const SDL_Surface* glyphs, int atX, int atY, const Color& c) {
+// Composites a run's coverage (w × h bytes) in one colour onto `dst` (RGBA32) at (atX, atY),
+// inside the text block's `clipW` × `clipH` (the layer may be larger).
+void Composite(SDL_Surface* dst, int clipW, int clipH, const uint8_t* coverage, int w, int h, int atX, int atY, const Color& c) {
     static thread_local CoverageTable table;  // labels mostly keep their colours
     table.Use(c);
     const float rgb[3] = {c.r, c.g, c.b};
-    for (int y = 0; y < glyphs->h; ++y) {
+    clipW = std::min(clipW, dst->w);
+    clipH = std::min(clipH, dst->h);
+    for (int y = 0; y < h; ++y) {
         const int dy = atY + y;
-        if (dy < 0 || dy >= dst->h) continue;
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+        if (dy < 0 || dy >= clipH) continue;
+        const uint8_t* src = coverage + static_cast<size_t>(y) * static_cast<size_t>(w);
         uint8_t* row = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-        const int from = std::max(0, -atX), to = std::min(glyphs->w, dst->w - atX);
+        const int from = std::max(0, -atX), to = std::min(w, clipW - atX);
         for (int x = from; x < to; ++x) {
-            const auto& e = table.At(src[x] >> 24, rgb);
+            if (src[x] == 0) continue;
+            const auto& e = table.At(src[x], rgb);
             if (e.skip) continue;
             uint8_t* d = row + (atX + x) * 4;
             if (d[3] == 0) std::memcpy(d, e.onClear, 4);
@@ -87,15 +97,25 @@ void Composite(SDL_Surface* dst, const SDL_Surface* glyphs, int atX, int atY, co
     }
 }
 
-// Clears the texture of a layer in use (reusing the spare one) at the block's size, or sets the
-// layer aside when no run needs it.
+// Clears the texture of a layer in use (reusing the spare one) for a w × h block, or sets the
+// layer aside when no run needs it. A texture keeps its size while the block fits: a label whose
+// text changes width (a score) draws into the same pixels; one that outgrows its texture probably
+// keeps growing, so the new one has room to spare.
 SDL_Surface* PrepareLayer(std::shared_ptr<Texture>& layer, std::shared_ptr<Texture>& spare, bool used, int w, int h) {
     if (!used) {
         if (layer) spare = std::move(layer);
         return nullptr;
     }
     if (!layer) layer = std::move(spare);
-    const bool ok = layer ? layer->Clear(w, h) : (layer = Texture::Blank(w, h)) != nullptr;
+    bool ok = false;
+    if (!layer) {
+        ok = (layer = Texture::Blank(w, h)) != nullptr;
+    } else if (layer->Width() >= w && layer->Height() >= h) {
+        ok = layer->Clear(layer->Width(), layer->Height());
+    } else {
+        const int roomW = std::max(layer->Width(), w + w / 4 + 16), roomH = std::max(layer->Height(), h + h / 4 + 4);
+        ok = layer->Clear(roomW, roomH);
+    }
     if (!ok) throw FontError(std::string("cannot make a text image: ") + SDL_GetError());
     return static_cast<SDL_Surface*>(layer->Surface());
 }
@@ -110,25 +130,33 @@ void TextRaster::Clear() {
 
 void RasterizeRichText(const RichText& text, const TextRasterSettings& st, FontLibrary& fonts, TextRaster& out) {
     const float scale = st.pixelScale > 0 ? st.pixelScale : 1;
-    static thread_local std::vector<LineLayout> lines;  // reused: labels change text during play
+    // Reused from one text to the next: labels change text during play.
+    static thread_local std::vector<LineLayout> lines;
+    static thread_local std::vector<ShapedRun> shaped;  // never shrunk: each keeps its glyph storage
+    static thread_local std::vector<uint8_t> coverage;
     lines.assign(text.lines.size(), LineLayout{});
+    size_t runCount = 0;
+    for (const RichLine& line : text.lines) runCount += line.runs.size();
+    if (shaped.size() < runCount) shaped.resize(runCount);
     int top = 0, width = 0, height = 0;
     bool anyColored = false, anyPlain = false;
+    size_t k = 0;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const RichLine& src = text.lines[i];
         LineLayout& line = lines[i];
         int skip = 0;
-        auto measure = [&](TTF_Font* f) {
-            line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-            line.descent = std::max(line.descent, -TTF_FontDescent(f));
-            skip = std::max(skip, TTF_FontLineSkip(f));
+        auto measure = [&](const GlyphAtlas& f) {
+            line.ascent = std::max(line.ascent, f.Ascent());
+            line.descent = std::max(line.descent, -f.Descent());
+            skip = std::max(skip, f.LineSkip());
         };
         if (src.runs.empty()) measure(FontOf(fonts, RichStyle{.size = src.endSize}, scale));
         for (const RichRun& run : src.runs) {
-            TTF_Font* f = FontOf(fonts, run.style, scale);
-            measure(f);
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0) line.width += w;
+            ShapedRun& r = shaped[k++];
+            r.atlas = &FontOf(fonts, run.style, scale);
+            measure(*r.atlas);
+            r.atlas->Shape(run.text, r.run);
+            line.width += r.run.width;
             anyColored = anyColored || run.style.hasColor;
             anyPlain = anyPlain || !run.style.hasColor;
         }
@@ -151,31 +179,24 @@ void RasterizeRichText(const RichText& text, const TextRasterSettings& st, FontL
     SDL_Surface* colored = PrepareLayer(out.colored, out.spareColored, anyColored, width, height);
     out.width = width;
     out.height = height;
-    const SDL_Color white{255, 255, 255, 255};
+    k = 0;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const LineLayout& line = lines[i];
         const int align = HorizontalOf(st.alignment);
         int x = align == 0 ? 0 : align == 1 ? (width - line.width) / 2 : width - line.width;
         for (const RichRun& run : text.lines[i].runs) {
-            TTF_Font* f = FontOf(fonts, run.style, scale);
-            int advance = 0, h = 0;
-            if (TTF_SizeUTF8(f, run.text.c_str(), &advance, &h) != 0) advance = 0;
+            const ShapedRun& r = shaped[k++];
             const int at = x;
-            x += advance;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
-            if (!glyphs) continue;  // nothing drawable in this run (a zero-width string)
-            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(glyphs);
-                glyphs = converted;
-                if (!glyphs) continue;
-            }
+            x += r.run.width;
+            if (r.run.width <= 0) continue;  // nothing drawable in this run (a zero-width string)
+            coverage.assign(static_cast<size_t>(r.run.width) * static_cast<size_t>(r.run.height), 0);
+            r.atlas->Draw(r.run, coverage.data());
             const RichStyle& s = run.style;
             const Color c = s.hasColor ? Color{s.color.r, s.color.g, s.color.b, s.color.a * s.alpha}
                                        : Color{1, 1, 1, s.alpha};
-            // The rendered line's top is the face's ascent above its baseline.
-            Composite(s.hasColor ? colored : plain, glyphs, at, line.top + line.ascent - TTF_FontAscent(f), c);
-            SDL_FreeSurface(glyphs);
+            // The run's image has the face's ascent above its baseline.
+            Composite(s.hasColor ? colored : plain, width, height, coverage.data(), r.run.width, r.run.height, at,
+                      line.top + line.ascent - r.atlas->Ascent(), c);
         }
     }
 }

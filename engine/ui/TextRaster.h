@@ -17,9 +17,10 @@ struct TextRasterSettings {
     TextAnchor alignment{};
 };
 
-/// The text block in two layers of the same size: `plain` holds runs without a colour tag in
-/// white (the label's colour tints it when drawn), `colored` the runs with their own colour.
-/// A layer with no runs is null. Alpha from tags is in both.
+/// The text block in two layers: `plain` holds runs without a colour tag in white (the label's
+/// colour tints it when drawn), `colored` the runs with their own colour. The block is the
+/// top-left width × height of each layer's texture, which may be larger (room kept for longer
+/// text) and is transparent outside it. A layer with no runs is null. Alpha from tags is in both.
 struct TextRaster {
     std::shared_ptr<Texture> plain;
     std::shared_ptr<Texture> colored;
@@ -33,7 +34,8 @@ struct TextRaster {
 };
 
 /// Renders into `out`, redrawing its textures in place (new ones only the first time a layer is
-/// needed). Throws FontError when a font is missing, before `out` changes.
+/// needed, or when the block outgrows it). Glyphs come from the fonts' atlases: text of glyphs
+/// drawn before allocates nothing. Throws FontError when a font is missing, before `out` changes.
 void RasterizeRichText(const RichText& text, const TextRasterSettings& settings, FontLibrary& fonts, TextRaster& out);
 
 }  // namespace eng

@@ -20,6 +20,7 @@ TEST(Sandbox, RunsHeadlessAndItsScreenshotShowsTheScene) {
     kz::GameHost host(Headless());
     std::string error;
     ASSERT_TRUE(host.Open(error)) << error;
+    host.Renderer().KeepFrames(true);  // for the screenshot
     host.Start("Sandbox");
     host.Frames(200);  // the ball has bounced by itself by now
     eng::World& world = host.World();

@@ -27,6 +27,7 @@ const eng::ComponentRegistry& Registry() {
 struct Scene {
     explicit Scene(int w = 1136, int h = 640) : renderer({.width = w, .height = h, .headless = true}) {
         renderer.Open();
+        renderer.KeepFrames(true);  // the tests read what was drawn
         world = std::make_unique<eng::World>(Registry(), eng::WorldSettings{.contentRoot = test::FixtureContent(), .seed = 1});
         world->AddSystem(renderer);
         camNode = &world->CreateNode("camera");
@@ -168,6 +169,33 @@ TEST(Screenshot, HeadlessFrameIsWrittenAndShowsTheSprites) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);
+}
+
+TEST(Screenshot, HeadlessFramesAreDrawnOnlyWhileKept) {
+    Scene s(320, 180);
+    s.renderer.KeepFrames(false);
+    s.Sprite("box", {0, 0, 0});
+    const std::string path = (std::filesystem::temp_directory_path() / "kz_render_unkept.png").string();
+    std::string error;
+    // A frame nobody keeps is neither built nor drawn, and there is nothing to take a picture of.
+    EXPECT_FALSE(s.renderer.DrawsFrames());
+    test::Frames(*s.world, 3);
+    EXPECT_EQ(s.renderer.FramesDrawn(), 0u);
+    EXPECT_TRUE(s.renderer.LastFrame().Commands().empty());
+    EXPECT_FALSE(s.renderer.SaveScreenshot(path, &error));
+    EXPECT_NE(error.find("not drawn"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Kept from now on: the next frame is the whole picture, and a frame left unkept clears it.
+    s.renderer.KeepFrames(true);
+    s.world->Frame(1.0 / 60);
+    EXPECT_EQ(s.renderer.FramesDrawn(), 1u);
+    EXPECT_EQ(s.renderer.LastFrame().Commands().size(), 1u);
+    EXPECT_TRUE(s.renderer.SaveScreenshot(path, &error)) << error;
+    std::filesystem::remove(path);
+    s.renderer.KeepFrames(false);
+    s.world->Frame(1.0 / 60);
+    EXPECT_EQ(s.renderer.FramesDrawn(), 1u);
+    EXPECT_TRUE(s.renderer.LastFrame().Commands().empty());
 }
 
 }  // namespace

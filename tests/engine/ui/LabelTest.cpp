@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Label.h"
 #include "tests/engine/ui/UiScene.h"
 
@@ -115,11 +117,56 @@ TEST(Label, LinesStackByLineSpacingAndLineHeight) {
     EXPECT_EQ(s.label->PlainTexture(), nullptr);
 }
 
-std::vector<uint32_t> Pixels(const eng::Texture* t) {
+// A layer's text block (its texture may have room around it, transparent).
+TEST(Label, HeadlessWithoutKeptFramesIsRenderedOnlyWhenItsSizeIsAskedFor) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.renderer.KeepFrames(false);
+    s.label->text = "SCORE 1200";
+    s.Frame(3);
+    EXPECT_EQ(s.label->RenderCount(), 0);  // nobody sees it
+    EXPECT_EQ(s.label->PlainTexture(), nullptr);
+    // Layout still gets its size, the same as a drawn label's.
+    const eng::Vec2 size = s.label->PreferredSize();
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    s.renderer.KeepFrames(true);
+    s.Frame();
+    EXPECT_EQ(s.label->RenderCount(), 1);
+    EXPECT_EQ(s.label->PreferredSize(), size);
+    EXPECT_GT(size.x, 100);
+}
+
+TEST(Label, TextChangingBackAndForthAllocatesNothingOnceItsGlyphsAreIn) {
+    REQUIRE_FONTS();
+    LabelScene s;
+    s.label->bold = true;
+    // Narrow and wide, both layers, two lines, Japanese: every frame a new text.
+    const char* const texts[] = {"0", "1,234", "98,765,432", "SCORE <color=#ffcc00>1200</color>", "見切り成功", "12\n<b>34</b>"};
+    auto cycle = [&] {
+        for (const char* t : texts) {
+            s.label->SetText(t);
+            s.Frame();
+        }
+    };
+    cycle();
+    cycle();
+    const int renders = s.label->RenderCount();
+    const uint64_t before = bench::AllocationCount();
+    for (int i = 0; i < 3; ++i) cycle();
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(s.label->RenderCount() - renders, 18);
+}
+
+std::vector<uint32_t> Pixels(const eng::Label& label, const eng::Texture* t) {
     std::vector<uint32_t> p;
     if (!t) return p;
+    const eng::Vec2 size = label.TextPixelSize();
     for (int y = 0; y < t->Height(); ++y)
-        for (int x = 0; x < t->Width(); ++x) p.push_back(t->PixelAt(x, y));
+        for (int x = 0; x < t->Width(); ++x) {
+            const uint32_t px = t->PixelAt(x, y);
+            if (x < size.x && y < size.y) p.push_back(px);
+            else EXPECT_EQ(px, 0u) << "outside the block at " << x << ", " << y;
+        }
     return p;
 }
 
@@ -143,8 +190,8 @@ TEST(Label, ANewTextRedrawsTheSameTexturesAsAFreshLabelWouldDrawIt) {
         fresh.text = text;
         s.Frame();
         EXPECT_EQ(s.label->TextPixelSize(), fresh.TextPixelSize());
-        EXPECT_EQ(Pixels(s.label->PlainTexture()), Pixels(fresh.PlainTexture()));
-        EXPECT_EQ(Pixels(s.label->ColoredTexture()), Pixels(fresh.ColoredTexture()));
+        EXPECT_EQ(Pixels(*s.label, s.label->PlainTexture()), Pixels(fresh, fresh.PlainTexture()));
+        EXPECT_EQ(Pixels(*s.label, s.label->ColoredTexture()), Pixels(fresh, fresh.ColoredTexture()));
         // No new textures: the label's own are drawn into again (a layer in use is never null).
         EXPECT_EQ(s.label->PlainTexture(), plain);
         EXPECT_EQ(s.label->ColoredTexture(), fresh.ColoredTexture() ? colored : nullptr);
@@ -168,9 +215,9 @@ TEST(FontLibrary, MissingFontsFailWithTheirPackageName) {
     if (FontsInstalled()) {
         // Each face and size opens once.
         const size_t before = fonts.OpenCount();
-        void* a = fonts.Font(false, 23);
-        EXPECT_EQ(fonts.Font(false, 23), a);
-        EXPECT_NE(fonts.Font(true, 23), a);
+        const eng::GlyphAtlas* a = &fonts.Atlas(false, 23);
+        EXPECT_EQ(&fonts.Atlas(false, 23), a);
+        EXPECT_NE(&fonts.Atlas(true, 23), a);
         EXPECT_EQ(fonts.OpenCount(), before + 2);
     }
 }

@@ -37,6 +37,7 @@ struct RectDef {
 struct Scene {
     explicit Scene(int w = 1136, int h = 640) : renderer({.width = w, .height = h, .headless = true}) {
         renderer.Open();
+        renderer.KeepFrames(true);  // the tests read what was drawn
         world = std::make_unique<eng::World>(Registry(), eng::WorldSettings{.contentRoot = test::FixtureContent(), .seed = 1});
         world->AddSystem(input);
         world->AddSystem(ui);
