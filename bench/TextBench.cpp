@@ -6,6 +6,7 @@
 // change the text and frames that do not.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,8 +71,11 @@ void LabelTextChange(benchmark::State& state, bool window) {
     const double perRender = static_cast<double>(bench::AllocationCount() - before) / renders;
     // As many frames again with the text left alone.
     before = bench::AllocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < frames; ++i) world.Frame(1.0 / 60);
+    const double idleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double perIdleFrame = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["unchanged_frame_us"] = idleSeconds * 1e6 / static_cast<double>(frames ? frames : 1);
     state.counters["allocs_per_render"] = perRender;
     state.counters["allocs_per_unchanged_frame"] = perIdleFrame;
     state.counters["text_allocs_per_render"] = perRender - perIdleFrame;

@@ -59,14 +59,14 @@ void Label::Draw(UiDrawContext& ctx, const UiSpace& space, float alpha) {
     cmd.flipX = space.scale.x < 0;
     cmd.flipY = space.scale.y < 0;
     cmd.tag = Id().index;
-    if (raster_.plain) {
-        cmd.texture = raster_.plain.get();
+    if (const Texture* plain = raster_.plain.Shown()) {
+        cmd.texture = plain;
         cmd.color = c;
         ctx.list.Add(cmd);
     }
-    if (raster_.colored) {
+    if (const Texture* colored = raster_.colored.Shown()) {
         const Color t = Tint();
-        cmd.texture = raster_.colored.get();
+        cmd.texture = colored;
         cmd.color = {t.r, t.g, t.b, c.a};
         ctx.list.Add(cmd);
     }

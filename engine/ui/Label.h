@@ -9,9 +9,10 @@
 //
 // The rendered text is kept: it is rendered again only when the text, the size, bold, alignment,
 // line spacing or the canvas' pixel scale change, never for colour or alpha (tweens that blink a
-// label cost nothing). A new render redraws the label's own textures in place and reuses its
-// parsed text, so a score counting up allocates nothing. Labels take no touches unless
-// raycastTarget is set.
+// label cost nothing), and only when it is drawn or its size is asked for (headless frames that
+// nobody keeps render no text). A new render redraws one of the label's own two textures in place
+// (engine/ui/TextRaster.h), reuses its parsed text and takes its glyphs from the fonts' atlases,
+// so a score counting up allocates nothing. Labels take no touches unless raycastTarget is set.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,8 +65,8 @@ public:
     int RenderCount() const { return renderCount_; }
     /// The last render: untagged text in white, and the runs with their own colour, each in the
     /// top-left TextPixelSize() of its texture (transparent around it); each null when it has no runs.
-    const Texture* PlainTexture() const { return raster_.plain.get(); }
-    const Texture* ColoredTexture() const { return raster_.colored.get(); }
+    const Texture* PlainTexture() const { return raster_.plain.Shown(); }
+    const Texture* ColoredTexture() const { return raster_.colored.Shown(); }
     Vec2 TextPixelSize() const { return {static_cast<float>(raster_.width), static_cast<float>(raster_.height)}; }
 
 private:

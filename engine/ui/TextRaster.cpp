@@ -97,34 +97,34 @@ void Composite(SDL_Surface* dst, int clipW, int clipH, const uint8_t* coverage, 
     }
 }
 
-// Clears the texture of a layer in use (reusing the spare one) for a w × h block, or sets the
-// layer aside when no run needs it. A texture keeps its size while the block fits: a label whose
-// text changes width (a score) draws into the same pixels; one that outgrows its texture probably
-// keeps growing, so the new one has room to spare.
-SDL_Surface* PrepareLayer(std::shared_ptr<Texture>& layer, std::shared_ptr<Texture>& spare, bool used, int w, int h) {
+// Clears the next texture of a layer in use for a w × h block, or shows nothing of a layer no run
+// needs. A texture keeps its size while the block fits: a label whose text changes width (a score)
+// draws into the same pixels; one that outgrows its texture probably keeps growing, so the new
+// one has room to spare.
+SDL_Surface* PrepareLayer(TextLayer& layer, bool used, int w, int h) {
     if (!used) {
-        if (layer) spare = std::move(layer);
+        layer.shown = -1;
         return nullptr;
     }
-    if (!layer) layer = std::move(spare);
+    const int next = layer.last == 0 ? 1 : 0;
+    std::shared_ptr<Texture>& t = layer.textures[next];
     bool ok = false;
-    if (!layer) {
-        ok = (layer = Texture::Blank(w, h)) != nullptr;
-    } else if (layer->Width() >= w && layer->Height() >= h) {
-        ok = layer->Clear(layer->Width(), layer->Height());
+    if (!t) {
+        ok = (t = Texture::Blank(w, h)) != nullptr;
+    } else if (t->Width() >= w && t->Height() >= h) {
+        ok = t->Clear(t->Width(), t->Height());
     } else {
-        const int roomW = std::max(layer->Width(), w + w / 4 + 16), roomH = std::max(layer->Height(), h + h / 4 + 4);
-        ok = layer->Clear(roomW, roomH);
+        ok = t->Clear(std::max(t->Width(), w + w / 4 + 16), std::max(t->Height(), h + h / 4 + 4));
     }
     if (!ok) throw FontError(std::string("cannot make a text image: ") + SDL_GetError());
-    return static_cast<SDL_Surface*>(layer->Surface());
+    layer.shown = layer.last = next;
+    return static_cast<SDL_Surface*>(t->Surface());
 }
 
 }  // namespace
 
 void TextRaster::Clear() {
-    if (plain) sparePlain = std::move(plain);
-    if (colored) spareColored = std::move(colored);
+    plain.shown = colored.shown = -1;
     width = height = 0;
 }
 
@@ -175,8 +175,8 @@ void RasterizeRichText(const RichText& text, const TextRasterSettings& st, FontL
         return;
     }
 
-    SDL_Surface* plain = PrepareLayer(out.plain, out.sparePlain, anyPlain, width, height);
-    SDL_Surface* colored = PrepareLayer(out.colored, out.spareColored, anyColored, width, height);
+    SDL_Surface* plain = PrepareLayer(out.plain, anyPlain, width, height);
+    SDL_Surface* colored = PrepareLayer(out.colored, anyColored, width, height);
     out.width = width;
     out.height = height;
     k = 0;

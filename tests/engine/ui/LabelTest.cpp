@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -170,7 +171,7 @@ std::vector<uint32_t> Pixels(const eng::Label& label, const eng::Texture* t) {
     return p;
 }
 
-TEST(Label, ANewTextRedrawsTheSameTexturesAsAFreshLabelWouldDrawIt) {
+TEST(Label, ANewTextRedrawsItsTwoTexturesInTurnAsAFreshLabelWouldDrawIt) {
     REQUIRE_FONTS();
     LabelScene s;
     s.label->bold = true;
@@ -180,6 +181,7 @@ TEST(Label, ANewTextRedrawsTheSameTexturesAsAFreshLabelWouldDrawIt) {
     const eng::Texture* colored = s.label->ColoredTexture();
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(colored, nullptr);
+    std::set<const eng::Texture*> plains{plain}, coloreds{colored};
     // Wider, narrower, a layer dropped and taken up again, lines drawn over each other, two lines.
     for (const char* text : {"1234567", "1", "888", "<alpha=#80>WA</alpha><color=#ff8000>VA</color>",
                              "<line-height=8>WAWA\nVAVA", "12\n<color=#ff8000>34</color>"}) {
@@ -192,11 +194,22 @@ TEST(Label, ANewTextRedrawsTheSameTexturesAsAFreshLabelWouldDrawIt) {
         EXPECT_EQ(s.label->TextPixelSize(), fresh.TextPixelSize());
         EXPECT_EQ(Pixels(*s.label, s.label->PlainTexture()), Pixels(fresh, fresh.PlainTexture()));
         EXPECT_EQ(Pixels(*s.label, s.label->ColoredTexture()), Pixels(fresh, fresh.ColoredTexture()));
-        // No new textures: the label's own are drawn into again (a layer in use is never null).
-        EXPECT_EQ(s.label->PlainTexture(), plain);
-        EXPECT_EQ(s.label->ColoredTexture(), fresh.ColoredTexture() ? colored : nullptr);
+        EXPECT_EQ(s.label->PlainTexture() != nullptr, fresh.PlainTexture() != nullptr);
+        EXPECT_EQ(s.label->ColoredTexture() != nullptr, fresh.ColoredTexture() != nullptr);
+        // Never the texture drawn into last (the GPU may still be reading it for the last frame).
+        auto turn = [](const eng::Texture* now, const eng::Texture*& last, std::set<const eng::Texture*>& seen) {
+            if (!now) return;
+            EXPECT_NE(now, last);
+            seen.insert(now);
+            last = now;
+        };
+        turn(s.label->PlainTexture(), plain, plains);
+        turn(s.label->ColoredTexture(), colored, coloreds);
         s.world->Destroy(fresh.GetNode());
     }
+    // No new textures after the second: the label's own two are drawn into in turn.
+    EXPECT_EQ(plains.size(), 2u);
+    EXPECT_EQ(coloreds.size(), 2u);
 }
 
 TEST(FontLibrary, MissingFontsFailWithTheirPackageName) {
