@@ -1,11 +1,22 @@
 #include "core/SceneManager.h"
 
+#include <chrono>
+
 #include "core/Template.h"
 #include "core/World.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 
 namespace eng {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken before main() runs: the log tells how long the program took to show each screen.
+const Clock::time_point kProgramStart = Clock::now();
+
+double MillisecondsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+}  // namespace
 
 SceneLoad::~SceneLoad() {
     if (worker_.joinable()) worker_.join();
@@ -66,12 +77,20 @@ void SceneManager::Poll() {
     }
     if (!op->allowActivation_) return;
     pending_.pop_front();
+    const Clock::time_point begun = Clock::now();
     world_.ReplaceScene(op->name_, *op->scene_);
     op->scene_.reset();
     op->progress_ = 1.0f;
     op->done_ = true;
     Trace::Event("scene_activated", "name", op->name_);
-    Log::Dev("scene activated: ", op->name_);
+    Log::Dev("scene activated: ", op->name_, " (", MillisecondsSince(begun), " ms on the main thread)");
+    firstFrameOf_ = op->name_;
+}
+
+void SceneManager::FrameDone() {
+    if (firstFrameOf_.empty()) return;
+    Log::Dev("first frame of ", firstFrameOf_, " done, ", MillisecondsSince(kProgramStart), " ms after the program started");
+    firstFrameOf_.clear();
 }
 
 }  // namespace eng

@@ -62,12 +62,15 @@ public:
 
     /// Called by the world at the start of each frame.
     void Poll();
+    /// Called by the world at the end of each frame (the log tells when a new scene was first shown).
+    void FrameDone();
 
 private:
     void Begin(const std::shared_ptr<SceneLoad>& op);
     World& world_;
     std::deque<std::shared_ptr<SceneLoad>> pending_;
     bool waitForLoads_ = false;
+    std::string firstFrameOf_;  // the scene activated this frame
 };
 
 }  // namespace eng

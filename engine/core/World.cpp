@@ -154,6 +154,7 @@ void World::Frame(double realSeconds) {
     ProcessDestroyQueue();
     CompactComponentList();
     for (System* s : systems_) s->FrameEnd(*this);
+    scenes_.FrameDone();
 }
 
 template <class F>
