@@ -83,7 +83,8 @@ World::World(const ComponentRegistry& registry, WorldSettings settings)
       routines_(time_),
       tweens_(time_),
       random_(settings.seed),
-      resources_(settings.contentRoot, registry, layers_),
+      resources_(settings.contentRoot, registry, layers_,
+                 settings.cacheFolder.empty() ? nullptr : std::make_shared<const DiskCache>(settings.cacheFolder)),
       scenes_(*this) {
     persistent_.name = "DontDestroyOnLoad";
     Trace::SetFrame(0);

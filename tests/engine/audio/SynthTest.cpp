@@ -30,7 +30,7 @@ protected:
 
 float Peak(const eng::AudioClip& c) {
     float m = 0;
-    for (float s : c.Pcm().samples) m = std::max(m, std::abs(s));
+    for (size_t i = 0; i < c.Pcm().SampleCount(); ++i) m = std::max(m, std::abs(c.Pcm().Sample(i)));
     return m;
 }
 
@@ -40,14 +40,15 @@ struct ClipCase {
     int channels;
     float peak;
     bool loop;
+    bool music;  // kept as 16-bit samples
 };
 
 TEST_F(Synthesis, LengthChannelsAndPeakFollowTheParameters) {
     const ClipCase cases[] = {
-        {"audio/tone", 22050, 1, 0.5f, false},      // 0.5 s
-        {"audio/layered", 24255, 2, 0.9f, false},   // last layer ends at 0.35 s, plus 2 echoes of 0.1 s
-        {"audio/loop", 141120, 2, 0.8f, true},      // 2 bars of 4 beats at 150 per minute: 3.2 s
-        {"audio/once", 33075, 1, 0.9f, false},      // a quarter at 120 (0.5 s) and its 0.25 s release
+        {"audio/tone", 22050, 1, 0.5f, false, false},     // 0.5 s
+        {"audio/layered", 24255, 2, 0.9f, false, false},  // last layer ends at 0.35 s, plus 2 echoes of 0.1 s
+        {"audio/loop", 141120, 2, 0.8f, true, true},      // 2 bars of 4 beats at 150 per minute: 3.2 s
+        {"audio/once", 33075, 1, 0.9f, false, true},      // a quarter at 120 (0.5 s) and its 0.25 s release
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -57,7 +58,8 @@ TEST_F(Synthesis, LengthChannelsAndPeakFollowTheParameters) {
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->SampleRate(), 44100);
         EXPECT_EQ(clip->IsLoop(), c.loop);
-        EXPECT_NEAR(Peak(*clip), c.peak, 1e-6f);
+        EXPECT_EQ(clip->Pcm().Is16Bit(), c.music);
+        EXPECT_NEAR(Peak(*clip), c.peak, c.music ? 1.0f / 32767 : 1e-6f);
         for (float s : clip->Pcm().samples) ASSERT_TRUE(std::isfinite(s));
     }
 }
