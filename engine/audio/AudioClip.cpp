@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "audio/DeviceFormat.h"
 #include "audio/PcmCache.h"
 #include "core/FieldIO.h"
 #include "core/Resources.h"
@@ -39,7 +40,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(Resources& res, const std::st
     const SynthParams params = SynthParams::FromJson(j, ctx);
     PcmBuffer pcm = Synth::Render(params);
     // The mixer plays 16-bit samples: music, by far the longest, is kept as those at half the memory.
-    if (params.kind == SynthParams::Kind::Music) pcm = PcmBuffer::To16Bit(std::move(pcm));
+    if (params.kind == SynthParams::Kind::Music) pcm = SixteenBitSamples(std::move(pcm));
     if (cache) WriteCachedPcm(*cache, hash, pcm);
     return FromPcm(std::move(pcm), path);
 }

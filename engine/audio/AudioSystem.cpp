@@ -16,7 +16,8 @@
 namespace eng {
 
 // A clip in the open device's format. Mix_QuickLoad_RAW neither copies nor converts: the bytes
-// stay here, beside the chunk that points into them.
+// stay here, beside the chunk that points into them (or, when the device plays the clip's own
+// 16-bit samples, in the clip that holds this copy).
 struct AudioDeviceCopy {
     uint32_t session = 0;
     std::vector<uint8_t> bytes;
@@ -66,6 +67,7 @@ AudioSystem::~AudioSystem() { Close(); }
 bool AudioSystem::Open(bool headless) {
     Close();
     error_.clear();
+    PrepareConverters();  // music is converted on loading threads, with or without a device
     auto fallBack = [this](std::string why) {
         error_ = std::move(why);
         Log::Dev("audio: ", error_, "; playing silently");
@@ -314,13 +316,22 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
     held.reset();
     auto copy = std::unique_ptr<AudioDeviceCopy, void (*)(AudioDeviceCopy*)>(new AudioDeviceCopy, FreeDeviceCopy);
     copy->session = device_->session;
+    const DeviceFormat format{.frequency = device_->frequency, .format = device_->format, .channels = device_->channels};
     std::string error;
-    if (!ConvertForDevice(clip.pcm_, {.frequency = device_->frequency, .format = device_->format, .channels = device_->channels},
-                          copy->bytes, error)) {
+    Uint8* bytes = nullptr;
+    size_t length = 0;
+    if (PlaysAsIs(clip.pcm_, format)) {
+        // The mixer only reads a chunk's samples: it plays the clip's own, which live as long as the copy.
+        bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.pcm_.samples16.data()));
+        length = clip.pcm_.samples16.size() * sizeof(int16_t);
+    } else if (ConvertForDevice(clip.pcm_, format, copy->bytes, error)) {
+        bytes = copy->bytes.data();
+        length = copy->bytes.size();
+    } else {
         Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", error);
         return false;
     }
-    copy->chunk = Mix_QuickLoad_RAW(copy->bytes.data(), static_cast<Uint32>(copy->bytes.size()));
+    copy->chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(length));
     if (!copy->chunk) {
         Log::Dev("audio: cannot make a chunk of '", clip.Name(), "': ", Mix_GetError());
         return false;

@@ -23,6 +23,32 @@ bool CopiesAsIs(const PcmBuffer& pcm, const DeviceFormat& device) {
 
 }  // namespace
 
+void PrepareConverters() {
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, 44100, AUDIO_S16SYS, 2, 44100);
+}
+
+PcmBuffer SixteenBitSamples(PcmBuffer pcm) {
+    if (pcm.Is16Bit() || pcm.samples.empty()) return pcm;
+    SDL_AudioCVT cvt;
+    const auto ch = static_cast<Uint8>(pcm.channels);
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, ch, pcm.sampleRate, AUDIO_S16SYS, ch, pcm.sampleRate) != 1) return pcm;
+    // In place, in a fresh buffer as the device copy is made, so SDL takes the same paths through it.
+    std::vector<uint8_t> bytes(pcm.samples.size() * sizeof(float) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(bytes.data(), pcm.samples.data(), pcm.samples.size() * sizeof(float));
+    cvt.buf = bytes.data();
+    cvt.len = static_cast<int>(pcm.samples.size() * sizeof(float));
+    if (SDL_ConvertAudio(&cvt) != 0 || static_cast<size_t>(cvt.len_cvt) != pcm.samples.size() * sizeof(int16_t)) return pcm;
+    pcm.samples16.resize(pcm.samples.size());
+    std::memcpy(pcm.samples16.data(), bytes.data(), pcm.samples16.size() * sizeof(int16_t));
+    pcm.samples = {};
+    return pcm;
+}
+
+bool PlaysAsIs(const PcmBuffer& pcm, const DeviceFormat& device) {
+    return CopiesAsIs(pcm, device) && pcm.channels == device.channels;
+}
+
 bool ConvertForDevice(const PcmBuffer& pcm, const DeviceFormat& device, std::vector<uint8_t>& out, std::string& error) {
     const size_t srcFrames = pcm.Frames();
     const int srcCh = pcm.channels;

@@ -68,7 +68,7 @@ void WriteCachedPcm(const DiskCache& cache, uint64_t jsonHash, const PcmBuffer& 
     const auto* data = pcm.Is16Bit() ? reinterpret_cast<const uint8_t*>(pcm.samples16.data())
                                      : reinterpret_cast<const uint8_t*>(pcm.samples.data());
     payload.insert(payload.end(), data, data + bytes);
-    cache.Write(KeyOf(jsonHash), payload);
+    cache.Write(KeyOf(jsonHash), payload, Packing::Plain);  // synthesised sound hardly shrinks
 }
 
 }  // namespace eng

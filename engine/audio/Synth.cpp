@@ -573,13 +573,4 @@ PcmBuffer Synth::Render(const SynthParams& p) {
     return out;
 }
 
-PcmBuffer PcmBuffer::To16Bit(PcmBuffer pcm) {
-    if (pcm.Is16Bit()) return pcm;
-    pcm.samples16.resize(pcm.samples.size());
-    for (size_t i = 0; i < pcm.samples.size(); ++i)
-        pcm.samples16[i] = static_cast<int16_t>(std::clamp(pcm.samples[i], -1.0f, 1.0f) * 32767.0f);
-    pcm.samples = {};
-    return pcm;
-}
-
 }  // namespace eng

@@ -26,9 +26,6 @@ struct PcmBuffer {
     float Sample(size_t i) const { return Is16Bit() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i]; }
     size_t Frames() const { return channels > 0 ? SampleCount() / static_cast<size_t>(channels) : 0; }
     double Seconds() const { return static_cast<double>(Frames()) / sampleRate; }
-    /// The float samples as 16-bit ones, converted the way SDL converts floats for a 16-bit
-    /// device (clamped to -1..1, times 32767, toward zero), so a 16-bit device plays the same bytes.
-    static PcmBuffer To16Bit(PcmBuffer pcm);
 };
 
 class Synth {

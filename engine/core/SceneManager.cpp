@@ -35,10 +35,12 @@ void SceneManager::PlanPreloads(SceneLoad& op) {
 }
 
 void SceneManager::Prepare(SceneLoad& op, Resources& res) {
+    const Clock::time_point begun = Clock::now();
     op.scene_ = Template::LoadScene(res, op.name_);
     for (const auto& [type, templates] : op.plan_)
         if (SceneHolds(*op.scene_, *type))
             for (const std::string& path : templates) op.preloaded_.push_back(res.Load<Template>(path));
+    Log::Dev("scene loaded: ", op.name_, " (", MillisecondsSince(begun), " ms on the loading thread)");
 }
 
 SceneLoad::~SceneLoad() {

@@ -22,11 +22,11 @@ constexpr char kMagic[8] = {'K', 'Z', 'C', 'A', 'C', 'H', 'E', '1'};
 constexpr int kPackLevel = 1;
 
 // After the magic: the maker's version, the content hash, the variant's hash, the payload's
-// length and hash, and the length of the packed payload that follows.
+// length and hash, how it is stored and the length of what follows.
 struct Header {
-    uint64_t version, content, variant, length, payloadHash, packedLength;
+    uint64_t version, content, variant, length, payloadHash, packing, storedLength;
 };
-constexpr size_t kHeaderBytes = sizeof kMagic + 6 * sizeof(uint64_t);
+constexpr size_t kHeaderBytes = sizeof kMagic + 7 * sizeof(uint64_t);
 
 void Put(std::vector<uint8_t>& out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -69,15 +69,22 @@ std::optional<std::vector<uint8_t>> DiskCache::Read(const CacheKey& key) const {
         fault = "not an entry";
     } else {
         const uint8_t* h = bytes->data() + sizeof kMagic;
-        const Header header{Get(h), Get(h + 8), Get(h + 16), Get(h + 24), Get(h + 32), Get(h + 40)};
+        const Header header{Get(h), Get(h + 8), Get(h + 16), Get(h + 24), Get(h + 32), Get(h + 40), Get(h + 48)};
+        const uint8_t* stored = bytes->data() + kHeaderBytes;
         if (header.version != key.version) fault = "made by another version";
         else if (header.content != key.content || header.variant != Hash64(key.variant)) fault = "of another key";
-        else if (header.packedLength != bytes->size() - kHeaderBytes || header.length > FileStore::kMaxFileBytes) fault = "cut short";
-        if (!fault) {
+        else if (header.storedLength != bytes->size() - kHeaderBytes || header.length > FileStore::kMaxFileBytes) fault = "cut short";
+        else if (header.packing == static_cast<uint64_t>(Packing::Plain)) {
+            if (header.length != header.storedLength) fault = "damaged";
+            else payload.assign(stored, stored + header.length);
+        } else if (header.packing == static_cast<uint64_t>(Packing::Packed)) {
             payload.resize(header.length);
-            const size_t got = ZSTD_decompress(payload.data(), payload.size(), bytes->data() + kHeaderBytes, header.packedLength);
-            if (ZSTD_isError(got) || got != header.length || Hash64(payload) != header.payloadHash) fault = "damaged";
+            const size_t got = ZSTD_decompress(payload.data(), payload.size(), stored, header.storedLength);
+            if (ZSTD_isError(got) || got != header.length) fault = "damaged";
+        } else {
+            fault = "stored in an unknown way";
         }
+        if (!fault && Hash64(payload) != header.payloadHash) fault = "damaged";
     }
     if (fault) {
         Log::Dev("cache: ", (store.Folder() / name).string(), " is ", fault, "; making it again");
@@ -86,7 +93,7 @@ std::optional<std::vector<uint8_t>> DiskCache::Read(const CacheKey& key) const {
     return payload;
 }
 
-bool DiskCache::Write(const CacheKey& key, std::span<const uint8_t> payload) const {
+bool DiskCache::Write(const CacheKey& key, std::span<const uint8_t> payload, Packing packing) const {
     const fs::path folder = folder_ / key.kind;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -94,15 +101,22 @@ bool DiskCache::Write(const CacheKey& key, std::span<const uint8_t> payload) con
         Log::Dev("cache: cannot make ", folder.string(), ": ", ec.message());
         return false;
     }
-    std::vector<uint8_t> file(kHeaderBytes + ZSTD_compressBound(payload.size()));
-    const size_t packed = ZSTD_compress(file.data() + kHeaderBytes, file.size() - kHeaderBytes, payload.data(), payload.size(), kPackLevel);
-    if (ZSTD_isError(packed)) {
-        Log::Dev("cache: cannot pack an entry for ", folder.string(), ": ", ZSTD_getErrorName(packed));
-        return false;
+    std::vector<uint8_t> file;
+    if (packing == Packing::Packed) {
+        file.resize(kHeaderBytes + ZSTD_compressBound(payload.size()));
+        const size_t packed = ZSTD_compress(file.data() + kHeaderBytes, file.size() - kHeaderBytes, payload.data(), payload.size(), kPackLevel);
+        if (ZSTD_isError(packed)) {
+            Log::Dev("cache: cannot pack an entry for ", folder.string(), ": ", ZSTD_getErrorName(packed));
+            return false;
+        }
+        file.resize(kHeaderBytes + packed);
+    } else {
+        file.resize(kHeaderBytes);
+        file.insert(file.end(), payload.begin(), payload.end());
     }
-    file.resize(kHeaderBytes + packed);
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
-    for (uint64_t v : {key.version, key.content, Hash64(key.variant), uint64_t{payload.size()}, Hash64(payload), uint64_t{packed}})
+    for (uint64_t v : {key.version, key.content, Hash64(key.variant), uint64_t{payload.size()}, Hash64(payload),
+                       static_cast<uint64_t>(packing), uint64_t{file.size() - kHeaderBytes}})
         Put(header, v);
     std::memcpy(file.data(), header.data(), kHeaderBytes);
     return FileStore(folder).WriteAll(FileName(key), file, nullptr, Durability::Unflushed);

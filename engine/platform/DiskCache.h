@@ -19,6 +19,10 @@
 
 namespace eng {
 
+/// Packed entries are compressed (pictures shrink tens of times over); plain ones are stored as
+/// they are, for payloads that would not shrink (sound).
+enum class Packing : uint8_t { Packed, Plain };
+
 struct CacheKey {
     std::string_view kind;     // a plain folder name: "sprites", "sounds"
     uint64_t content = 0;      // Hash64 of the source's bytes
@@ -39,7 +43,7 @@ public:
     /// The payload stored under `key`, whole and checked; nothing when missing or unusable.
     std::optional<std::vector<uint8_t>> Read(const CacheKey& key) const;
     /// Stores `payload` under `key`, replacing what was there. False when it could not be written.
-    bool Write(const CacheKey& key, std::span<const uint8_t> payload) const;
+    bool Write(const CacheKey& key, std::span<const uint8_t> payload, Packing packing = Packing::Packed) const;
 
     /// Where the entry of `key` lives (tests).
     std::filesystem::path EntryPath(const CacheKey& key) const;

@@ -6,7 +6,13 @@
 
 #include "common/EN_BGM_KIND.h"
 #include "common/EN_SE_SYSTEM.h"
+#include <SDL.h>
+
+#include <cstring>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/DeviceFormat.h"
+#include "engine/core/FieldIO.h"
 #include "engine/core/World.h"
 #include "tests/audio/GameSounds.h"
 
@@ -117,6 +123,26 @@ TEST_F(GameSounds, EverySoundIsHeardNoneClipsAndTheyBalance) {
             EXPECT_LT(std::abs(pcm.Sample(0)), 1e-3f);
             EXPECT_LT(std::abs(pcm.Sample(pcm.SampleCount() - 1)), 1e-3f);
         }
+    }
+}
+
+// The music is kept as 16-bit samples: a 16-bit device plays the very bytes it played when the
+// music was kept as floats.
+TEST_F(GameSounds, MusicPlaysBitForBitAsItsFloatsWould) {
+    const eng::DeviceFormat device{.frequency = 44100, .format = AUDIO_S16SYS, .channels = 2};
+    for (const char* path : test::kMusicClips) {
+        SCOPED_TRACE(path);
+        const auto clip = Load(path);
+        ASSERT_TRUE(clip->Pcm().Is16Bit());
+        ASSERT_TRUE(eng::PlaysAsIs(clip->Pcm(), device));
+        const std::string file = std::string(path) + ".json";
+        eng::ReadContext ctx{world.GetResources(), file, "$", {}};
+        const eng::PcmBuffer floats = eng::Synth::Render(eng::SynthParams::FromJson(world.GetResources().ReadJson(file), ctx));
+        std::vector<uint8_t> played;
+        std::string error;
+        ASSERT_TRUE(eng::ConvertForDevice(floats, device, played, error)) << error;
+        ASSERT_EQ(played.size(), clip->Pcm().samples16.size() * 2);
+        EXPECT_EQ(std::memcmp(played.data(), clip->Pcm().samples16.data(), played.size()), 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/audio/NoteSequence.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/World.h"
+#include "engine/platform/Hash64.h"
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -359,6 +360,25 @@ TEST_F(Synthesis, WritesAWavFile) {
 
     EXPECT_FALSE(clip->WriteWav("/nonexistent-dir/x.wav", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Sounds cached on disk are keyed by Synth::kVersion. When this fails the synthesiser makes other
+// samples than the version it names did: raise kVersion, and put the new hashes here.
+TEST_F(Synthesis, SamplesAreThoseOfTheSynthesiserVersionCachesAreKeyedBy) {
+    static_assert(eng::Synth::kVersion == 1, "new version: put its hashes below");
+    const std::pair<const char*, uint64_t> pinned[] = {{"audio/layered", 0xD11553728B4F1AF9ull},
+                                                       {"audio/loop", 0xA74E8D7673D15783ull},
+                                                       {"audio/once", 0x5451E38E8D9A4304ull}};
+    for (const auto& [path, hash] : pinned) {
+        const std::string file = std::string(path) + ".json";
+        eng::ReadContext ctx{world.GetResources(), file, "$", {}};
+        const eng::PcmBuffer pcm = eng::Synth::Render(eng::SynthParams::FromJson(world.GetResources().ReadJson(file), ctx));
+        EXPECT_EQ(eng::Hash64(pcm.samples.data(), pcm.samples.size() * sizeof(float)), hash) << path;
+    }
 }
 
 }  // namespace
