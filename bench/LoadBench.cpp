@@ -47,12 +47,17 @@ struct ChangeFigures {
     double longest = 0, activation = 0, total = 0;
 };
 
-ChangeFigures TitleToRun(const fs::path& cache) {
+ChangeFigures TitleToRun(bool window, const fs::path& cache) {
     ChangeFigures f;
     const fs::path data = Scratch("load_data");
     fs::remove_all(data);
-    kz::GameHost host(
-        {.contentDir = KZ_SOURCE_CONTENT_DIR, .seed = 7, .fast = false, .dataDir = data.string(), .cacheDir = cache.string()});
+    if (window) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    kz::GameHost host({.contentDir = KZ_SOURCE_CONTENT_DIR,
+                       .seed = 7,
+                       .headless = !window,
+                       .fast = false,
+                       .dataDir = data.string(),
+                       .cacheDir = cache.string()});
     std::string error;
     if (!host.Open(error)) return f;
     kz::AutoplayBot bot(host.Input(), host.Physics(), {.seed = 7});
@@ -85,14 +90,17 @@ ChangeFigures TitleToRun(const fs::path& cache) {
     return f;
 }
 
+// Arguments: headless (0) or in a window (1, where the first frames upload the pictures); the cache
+// off, cold or warm.
 void BM_TitleToRunLongestFrame(benchmark::State& state) {
-    const auto mode = static_cast<Cache>(state.range(0));
-    const fs::path cache = mode == Cache::Off ? fs::path() : Scratch("load_cache_" + std::to_string(state.range(0)));
-    if (mode == Cache::Warm && !fs::exists(cache)) TitleToRun(cache);
+    const bool window = state.range(0) == 1;
+    const auto mode = static_cast<Cache>(state.range(1));
+    const fs::path cache = mode == Cache::Off ? fs::path() : Scratch("load_cache_" + std::to_string(state.range(1)));
+    if (mode == Cache::Warm && !fs::exists(cache)) TitleToRun(window, cache);
     ChangeFigures f;
     for (auto _ : state) {
         if (mode == Cache::Cold) fs::remove_all(cache);
-        f = TitleToRun(cache);
+        f = TitleToRun(window, cache);
         if (f.total == 0) {
             state.SkipWithError("the run never started");
             return;
@@ -102,7 +110,7 @@ void BM_TitleToRunLongestFrame(benchmark::State& state) {
     state.counters["activation_frame_ms"] = f.activation;
     state.counters["tap_to_run_ms"] = f.total;
 }
-BENCHMARK(BM_TitleToRunLongestFrame)->ArgName("cache_off0_cold1_warm2")->Arg(0)->Arg(1)->Arg(2)
+BENCHMARK(BM_TitleToRunLongestFrame)->ArgNames({"window", "cache_off0_cold1_warm2"})->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Milliseconds from starting the program to the log's line of its first title frame; 0 when it never came.

@@ -32,15 +32,17 @@ PcmBuffer SixteenBitSamples(PcmBuffer pcm) {
     if (pcm.Is16Bit() || pcm.samples.empty()) return pcm;
     SDL_AudioCVT cvt;
     const auto ch = static_cast<Uint8>(pcm.channels);
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, ch, pcm.sampleRate, AUDIO_S16SYS, ch, pcm.sampleRate) != 1) return pcm;
-    // In place, in a fresh buffer as the device copy is made, so SDL takes the same paths through it.
-    std::vector<uint8_t> bytes(pcm.samples.size() * sizeof(float) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(bytes.data(), pcm.samples.data(), pcm.samples.size() * sizeof(float));
-    cvt.buf = bytes.data();
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, ch, pcm.sampleRate, AUDIO_S16SYS, ch, pcm.sampleRate) != 1 || cvt.len_mult != 1)
+        return pcm;
+    // In place, in the floats' own buffer, as the device copy is converted in its own.
+    cvt.buf = reinterpret_cast<Uint8*>(pcm.samples.data());
     cvt.len = static_cast<int>(pcm.samples.size() * sizeof(float));
-    if (SDL_ConvertAudio(&cvt) != 0 || static_cast<size_t>(cvt.len_cvt) != pcm.samples.size() * sizeof(int16_t)) return pcm;
+    if (SDL_ConvertAudio(&cvt) != 0 || static_cast<size_t>(cvt.len_cvt) != pcm.samples.size() * sizeof(int16_t)) {
+        pcm.samples.clear();  // the floats are half overwritten: nothing to play rather than noise
+        return pcm;
+    }
     pcm.samples16.resize(pcm.samples.size());
-    std::memcpy(pcm.samples16.data(), bytes.data(), pcm.samples16.size() * sizeof(int16_t));
+    std::memcpy(pcm.samples16.data(), pcm.samples.data(), pcm.samples16.size() * sizeof(int16_t));
     pcm.samples = {};
     return pcm;
 }

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 constexpr char kMagic[8] = {'K', 'Z', 'C', 'A', 'C', 'H', 'E', '1'};
 // Fast to pack and very fast to unpack; flat art shrinks tens of times over.
 constexpr int kPackLevel = 1;
+// No entry is larger (a full-screen picture at 4K is 34 MB); a header that says more is damage.
+constexpr uint64_t kMaxPayloadBytes = uint64_t{256} << 20;
 
 // After the magic: the maker's version, the content hash, the variant's hash, the payload's
 // length and hash, how it is stored and the length of what follows.
@@ -73,7 +75,7 @@ std::optional<std::vector<uint8_t>> DiskCache::Read(const CacheKey& key) const {
         const uint8_t* stored = bytes->data() + kHeaderBytes;
         if (header.version != key.version) fault = "made by another version";
         else if (header.content != key.content || header.variant != Hash64(key.variant)) fault = "of another key";
-        else if (header.storedLength != bytes->size() - kHeaderBytes || header.length > FileStore::kMaxFileBytes) fault = "cut short";
+        else if (header.storedLength != bytes->size() - kHeaderBytes || header.length > kMaxPayloadBytes) fault = "cut short";
         else if (header.packing == static_cast<uint64_t>(Packing::Plain)) {
             if (header.length != header.storedLength) fault = "damaged";
             else payload.assign(stored, stored + header.length);
@@ -113,6 +115,10 @@ bool DiskCache::Write(const CacheKey& key, std::span<const uint8_t> payload, Pac
     } else {
         file.resize(kHeaderBytes);
         file.insert(file.end(), payload.begin(), payload.end());
+    }
+    if (file.size() > FileStore::kMaxFileBytes || payload.size() > kMaxPayloadBytes) {
+        Log::Dev("cache: an entry of ", payload.size(), " bytes is too large to keep");  // it could never be read back
+        return false;
     }
     std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
     for (uint64_t v : {key.version, key.content, Hash64(key.variant), uint64_t{payload.size()}, Hash64(payload),

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The disk cache only saves time: three autoplay runs and a minute of the run screen give the same
-# trace and the same last frame with the cache cold, warm, damaged and switched off.
+# trace and the same last frame with the cache cold, warm, damaged, unwritable and switched off.
 # usage: cache_cli.sh KAZEKIRI WORK_DIR
 set -e
 bin=$1 work=$2
@@ -39,6 +39,9 @@ play warm
 for f in "$work"/xdg/kazekiri/*/*.bin; do head -c 100 "$f" > "$f.cut" && mv "$f.cut" "$f"; done
 play damaged
 play rebuilt
-for run in cold warm damaged rebuilt; do same_as_uncached $run; done
+# A cache folder that cannot be made (its parent is a file): nothing is kept, the game plays on.
+touch "$work/not-a-folder"
+XDG_CACHE_HOME="$work/not-a-folder" play unwritable
+for run in cold warm damaged rebuilt unwritable; do same_as_uncached $run; done
 for f in "$work"/xdg/kazekiri/*/*.bin; do [ "$(wc -c < "$f")" -gt 100 ] || { echo "$f was not made again"; exit 1; }; done
 echo "same traces and frames: $sprites pictures and $sounds sounds cached"
