@@ -43,7 +43,7 @@ PcmBuffer SixteenBitSamples(PcmBuffer pcm) {
     }
     pcm.samples16.resize(pcm.samples.size());
     std::memcpy(pcm.samples16.data(), pcm.samples.data(), pcm.samples16.size() * sizeof(int16_t));
-    pcm.samples = {};
+    std::vector<float>().swap(pcm.samples);  // the floats' memory goes, not only their values
     return pcm;
 }
 
