@@ -20,6 +20,7 @@
 #include "app/GameHost.h"
 #include "data/SaveCommand.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DiskCache.h"
 #include "engine/core/ContentError.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"
@@ -163,7 +164,8 @@ int RunApplication(int argc, const char* const* argv) {
                        .height = opt.windowHeight,
                        .fullscreen = opt.fullscreen,
                        .dataDir = opt.dataDir,
-                       .offline = opt.offline});
+                       .offline = opt.offline,
+                       .cacheDir = opt.noCache ? std::string() : eng::DiskCache::UserFolder("kazekiri").string()});
         std::string error;
         if (!host.Open(error)) {
             std::cerr << "kazekiri: " << error << "\n";
@@ -181,7 +183,7 @@ int RunApplication(int argc, const char* const* argv) {
         }
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
-                      ", seed ", seed);
+                      ", cache: ", host.Settings().cacheDir.empty() ? "none" : host.Settings().cacheDir, ", seed ", seed);
         host.Start(opt.scene.empty() ? kBootScene : opt.scene);
         int code = RunFrames(world, opt);
         if (record.is_open()) {

@@ -24,6 +24,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH at exit (also headless)");
     app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
+    app.add_flag("--no-cache", out.noCache,
+                 "Rasterise the art and synthesise the sounds afresh, without reading or writing the cache folder "
+                 "($XDG_CACHE_HOME/kazekiri, else ~/.cache/kazekiri)");
     app.add_flag("--trace", out.trace, "Print one line per game event on standard output");
     app.add_flag("--autoplay", out.autoplay,
                  "A bot plays (jumps gaps and steps, misses now and then); prints one line per run. Without "

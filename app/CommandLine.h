@@ -27,6 +27,7 @@ struct LaunchOptions {
     int runs = 0;            // with autoplay: quit after this many runs (0: play on)
     std::string inputFile;   // a script of timed input events to play
     std::string recordFile;  // where to write the session's input events
+    bool noCache = false;    // make every picture and sound afresh, keep nothing in the cache folder
 };
 
 /// Exit codes of the program.

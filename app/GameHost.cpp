@@ -45,7 +45,8 @@ bool GameHost::Open(std::string& error) {
     audio_.Open(settings_.headless);  // without a sound card the game plays on silently
     if (!eng::FontLibrary::Shared().Check(error)) return false;
     input_.AddListener(renderer_);
-    world_ = std::make_unique<eng::World>(registry_, eng::WorldSettings{.contentRoot = settings_.contentDir, .seed = settings_.seed});
+    world_ = std::make_unique<eng::World>(
+        registry_, eng::WorldSettings{.contentRoot = settings_.contentDir, .seed = settings_.seed, .cacheFolder = settings_.cacheDir});
     physics_.LoadSettings(world_->GetResources());
     // Input first (scripted events just ahead of it), then the UI's hit testing; rendering last.
     world_->AddSystem(platform_);

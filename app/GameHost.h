@@ -30,6 +30,7 @@ struct HostSettings {
     bool fullscreen = false;
     std::string dataDir;  // empty: the user's data folder
     bool offline = false;
+    std::string cacheDir;  // rasterised art and synthesised sounds kept between runs; empty: none kept
 };
 
 class GameHost {

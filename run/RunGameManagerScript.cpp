@@ -49,7 +49,20 @@ eng::Vec2 ScreenSize(eng::World& world) {
     return {kDefaultScreenW, kDefaultScreenH};
 }
 
+// The area a run plays: the one after the last stage cleared, or the challenge's own.
+int AreaOfRun(int challengeNo, int stageClearNo) {
+    if (challengeNo != -1) return challengeNo + kChallengeFirstArea;
+    return std::clamp(std::min(stageClearNo, 95) / 3, 0, kNormalAreaCount - 1);
+}
+
+std::string AreaTemplatePath(int area) { return "AreaData/Area" + std::to_string(area + 1) + "Obj"; }
+
 }  // namespace
+
+void RunGameManagerScript::ScenePreload(eng::World&, std::vector<std::string>& templates) {
+    if (const PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance())
+        templates.push_back(AreaTemplatePath(AreaOfRun(pdata->ChallengeNo, pdata->GameData.StageClearNo)));
+}
 
 // --- creation and first frame -------------------------------------------------------------------
 
@@ -79,18 +92,11 @@ void RunGameManagerScript::Awake() {
     ChallengeNo = PDataMSc->ChallengeNo;
     ChallengeLv = PDataMSc->ChallengeLv;
 
-    int area = 0;
-    if (ChallengeNo == -1) {
-        area = std::min(PDataMSc->GameData.StageClearNo, 95) / 3;
-        area = std::clamp(area, 0, kNormalAreaCount - 1);
-        StageNo = area * 3;
-    } else {
-        area = ChallengeNo + kChallengeFirstArea;
-        StageNo = ChallengeNo * 3 + 48;
-    }
+    const int area = AreaOfRun(ChallengeNo, PDataMSc->GameData.StageClearNo);
+    StageNo = ChallengeNo == -1 ? area * 3 : ChallengeNo * 3 + 48;
     AreaNaiStageNo = 0;
 
-    const std::string path = "AreaData/" + AreaObjNames[area];
+    const std::string path = AreaTemplatePath(area);
     AreaObjct = {path, GetWorld().GetResources().Load<eng::Template>(path)};
     eng::Node& areaNode = GetWorld().Instantiate(*AreaObjct.resource, eng::Vec3{0, 0, 0}, eng::Quat{}, nullptr);
     StageCtlSc = areaNode.GetComponent<StageControllerScript>();

@@ -60,6 +60,9 @@ public:
 
     /// The run screen's manager, or null when there is none.
     static RunGameManagerScript* Instance() { return _instance.Get(); }
+    /// The area the run screen will build, named from the player's data as the screen begins to
+    /// load, so that it is parsed and its art rasterised on the loading thread.
+    static void ScenePreload(eng::World& world, std::vector<std::string>& templates);
 
     // --- fields, in the order of the run manager's record
     int StageNo = 0;           // area index x 3 + stage within the area

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev
-  libbox2d-dev nlohmann-json3-dev libcli11-dev fonts-mplus
+  libbox2d-dev nlohmann-json3-dev libcli11-dev libzstd-dev fonts-mplus
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmcrypt-dev libmsgpack-cxx-dev
   python3

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "audio/DeviceFormat.h"
+#include "audio/PcmCache.h"
 #include "core/FieldIO.h"
 #include "core/Resources.h"
+#include "platform/DiskCache.h"
+#include "platform/Hash64.h"
 
 namespace eng {
 namespace {
@@ -26,10 +30,19 @@ AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(Resources& res, const std::string& path) {
     const std::string file = path + ".json";
-    const nlohmann::json j = res.ReadJson(file);
+    const std::string text = res.ReadText(file);
+    const DiskCache* cache = res.DiskCacheOrNull().get();
+    const uint64_t hash = cache ? Hash64(text) : 0;
+    if (cache)
+        if (auto pcm = ReadCachedPcm(*cache, hash)) return FromPcm(std::move(*pcm), path);
+    const nlohmann::json j = res.ParseJson(text, file);
     ReadContext ctx{res, (res.Root() / file).string(), "$", {}};
     const SynthParams params = SynthParams::FromJson(j, ctx);
-    return FromPcm(Synth::Render(params), path);
+    PcmBuffer pcm = Synth::Render(params);
+    // The mixer plays 16-bit samples: music, by far the longest, is kept as those at half the memory.
+    if (params.kind == SynthParams::Kind::Music) pcm = SixteenBitSamples(std::move(pcm));
+    if (cache) WriteCachedPcm(*cache, hash, pcm);
+    return FromPcm(std::move(pcm), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(PcmBuffer pcm, std::string name) {
@@ -42,7 +55,7 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(PcmBuffer pcm, std::string name) {
 bool AudioClip::WriteWav(const std::string& file, std::string* error) const {
     const auto channels = static_cast<uint16_t>(pcm_.channels);
     const auto rate = static_cast<uint32_t>(pcm_.sampleRate);
-    const auto dataBytes = static_cast<uint32_t>(pcm_.samples.size() * 2);
+    const auto dataBytes = static_cast<uint32_t>(pcm_.SampleCount() * 2);
     std::string out;
     out.reserve(44 + dataBytes);
     out += "RIFF";
@@ -61,6 +74,7 @@ bool AudioClip::WriteWav(const std::string& file, std::string* error) const {
         const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         PutU16(out, static_cast<uint16_t>(v));
     }
+    for (int16_t v : pcm_.samples16) PutU16(out, static_cast<uint16_t>(v));
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     if (f) f.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (!f) {

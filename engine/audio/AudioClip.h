@@ -1,7 +1,9 @@
 #pragma once
 // A sound: PCM synthesised from the parameters in content/<path>.json (SynthParams.h), loaded
 // through Resources ("audio/sandbox/jump"). Loading is pure CPU and runs on the scene-loading
-// thread; the copy in the open device's format is made later, on the main thread, by AudioSystem.
+// thread; with a disk cache the samples come from there when the same JSON was synthesised before
+// (PcmCache.h). Music is kept as 16-bit samples. The copy in the open device's format is made
+// later, on the main thread, by AudioSystem.
 #include <memory>
 #include <string>
 #include <vector>

@@ -9,13 +9,15 @@
 #include <cstring>
 
 #include "audio/AudioClip.h"
+#include "audio/DeviceFormat.h"
 #include "core/World.h"
 #include "platform/Log.h"
 
 namespace eng {
 
 // A clip in the open device's format. Mix_QuickLoad_RAW neither copies nor converts: the bytes
-// stay here, beside the chunk that points into them.
+// stay here, beside the chunk that points into them (or, when the device plays the clip's own
+// 16-bit samples, in the clip that holds this copy).
 struct AudioDeviceCopy {
     uint32_t session = 0;
     std::vector<uint8_t> bytes;
@@ -45,11 +47,6 @@ void SDLCALL OnPostMix(void*, Uint8*, int len) {
     gMixedFrames.fetch_add(static_cast<uint64_t>(len / gFrameBytes.load(std::memory_order_relaxed)), std::memory_order_relaxed);
 }
 
-// Catmull-Rom between b and c.
-float Cubic(float a, float b, float c, float d, float t) {
-    return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
-}
-
 }  // namespace
 
 struct AudioSystem::Device {
@@ -70,6 +67,7 @@ AudioSystem::~AudioSystem() { Close(); }
 bool AudioSystem::Open(bool headless) {
     Close();
     error_.clear();
+    PrepareConverters();  // music is converted on loading threads, with or without a device
     auto fallBack = [this](std::string why) {
         error_ = std::move(why);
         Log::Dev("audio: ", error_, "; playing silently");
@@ -316,72 +314,24 @@ bool AudioSystem::EnsureDeviceCopy(const AudioClip& clip) {
     auto& held = clip.device_;
     if (held && held->session == device_->session) return true;
     held.reset();
-    const PcmBuffer& pcm = clip.pcm_;
-    const size_t srcFrames = pcm.Frames();
-    const int srcCh = pcm.channels;
-    const int dstCh = device_->channels;
-    const int dstRate = device_->frequency;
-    if (srcFrames == 0 || srcCh < 1) return false;
-
-    // Resample (loops wrap round at the seam) and map channels, in float.
-    const size_t frames = pcm.sampleRate == dstRate
-                              ? srcFrames
-                              : std::max<size_t>(1, static_cast<size_t>(std::llround(static_cast<double>(srcFrames) * dstRate / pcm.sampleRate)));
-    const double step = static_cast<double>(pcm.sampleRate) / dstRate;
-    const auto last = static_cast<int64_t>(srcFrames) - 1;
-    auto at = [&](int64_t k, int c) {
-        if (pcm.loop) k = ((k % (last + 1)) + (last + 1)) % (last + 1);
-        else k = std::clamp<int64_t>(k, 0, last);
-        return pcm.samples[static_cast<size_t>(k) * static_cast<size_t>(srcCh) + static_cast<size_t>(c)];
-    };
     auto copy = std::unique_ptr<AudioDeviceCopy, void (*)(AudioDeviceCopy*)>(new AudioDeviceCopy, FreeDeviceCopy);
     copy->session = device_->session;
-    SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(dstCh), dstRate, device_->format,
-                                       static_cast<Uint8>(dstCh), dstRate);
-    if (need < 0) {
-        Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
+    const DeviceFormat format{.frequency = device_->frequency, .format = device_->format, .channels = device_->channels};
+    std::string error;
+    Uint8* bytes = nullptr;
+    size_t length = 0;
+    if (PlaysAsIs(clip.pcm_, format)) {
+        // The mixer only reads a chunk's samples: it plays the clip's own, which live as long as the copy.
+        bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.pcm_.samples16.data()));
+        length = clip.pcm_.samples16.size() * sizeof(int16_t);
+    } else if (ConvertForDevice(clip.pcm_, format, copy->bytes, error)) {
+        bytes = copy->bytes.data();
+        length = copy->bytes.size();
+    } else {
+        Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", error);
         return false;
     }
-    // The float samples go straight into the chunk's buffer and are converted there, in place.
-    const size_t floatBytes = frames * static_cast<size_t>(dstCh) * sizeof(float);
-    copy->bytes.resize(floatBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    auto* mixed = reinterpret_cast<float*>(copy->bytes.data());
-    for (size_t i = 0; i < frames; ++i) {
-        float ch[2];
-        for (int c = 0; c < std::min(srcCh, 2); ++c) {
-            if (pcm.sampleRate == dstRate) {
-                ch[c] = pcm.samples[i * static_cast<size_t>(srcCh) + static_cast<size_t>(c)];
-                continue;
-            }
-            const double pos = static_cast<double>(i) * step;
-            const auto k = static_cast<int64_t>(pos);
-            const auto t = static_cast<float>(pos - static_cast<double>(k));
-            ch[c] = Cubic(at(k - 1, c), at(k, c), at(k + 1, c), at(k + 2, c), t);
-        }
-        if (srcCh == 1) ch[1] = ch[0];
-        float* out = mixed + i * static_cast<size_t>(dstCh);
-        if (dstCh == 1) {
-            out[0] = 0.5f * (ch[0] + ch[1]);
-        } else {
-            out[0] = ch[0];
-            out[1] = ch[1];
-        }
-    }
-
-    size_t length = floatBytes;
-    if (need == 1) {
-        cvt.buf = copy->bytes.data();
-        cvt.len = static_cast<int>(floatBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Dev("audio: cannot convert '", clip.Name(), "' for the device: ", SDL_GetError());
-            return false;
-        }
-        length = static_cast<size_t>(cvt.len_cvt);
-    }
-    copy->bytes.resize(length);
-    copy->bytes.shrink_to_fit();  // 16-bit devices need half of what the floats took
-    copy->chunk = Mix_QuickLoad_RAW(copy->bytes.data(), static_cast<Uint32>(length));
+    copy->chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(length));
     if (!copy->chunk) {
         Log::Dev("audio: cannot make a chunk of '", clip.Name(), "': ", Mix_GetError());
         return false;

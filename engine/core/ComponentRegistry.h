@@ -5,6 +5,11 @@
 // A type may also declare operations that content can call by name (animation events):
 //   template <class O> void Operations(O& o) { o("AttackStart", &Blade::AttackStart); }
 // with member functions taking nothing, an int, a float or a const char*.
+//
+// A type whose component instantiates templates when it wakes, chosen from state only the main
+// thread may read, can name them ahead so that a scene load parses them (and rasterises their
+// art) on the loading thread rather than at activation:
+//   static void ScenePreload(World& world, std::vector<std::string>& templates);
 #include <map>
 #include <string_view>
 #include <stdexcept>
@@ -83,14 +88,20 @@ public:
                 return call.found;
             };
         }
+        if constexpr (requires(World& w, std::vector<std::string>& out) { T::ScenePreload(w, out); }) {
+            t.scenePreload = &T::ScenePreload;
+        }
         auto [it, inserted] = byName_.emplace(name, &t);
         if (!inserted && it->second != &t) throw std::logic_error(std::string("two component types named ") + name);
+        if (inserted && t.scenePreload) preloading_.push_back(&t);
     }
 
     const ComponentType* Find(const std::string& name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : it->second;
     }
+    /// The types that name templates to load ahead with their scene.
+    const std::vector<const ComponentType*>& PreloadingTypes() const { return preloading_; }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& [n, t] : byName_) out.push_back(n);
@@ -103,6 +114,7 @@ private:
         return ComponentTypeOf<T>().name;
     }
     std::map<std::string, const ComponentType*> byName_;
+    std::vector<const ComponentType*> preloading_;
 };
 
 }  // namespace eng

@@ -3,11 +3,14 @@
 // field visitors that load it from JSON, write it back and clone it. Filled by ComponentRegistry.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
 class Component;
+class World;
 struct ReadContext;
 struct CloneContext;
 
@@ -28,6 +31,10 @@ struct ComponentType {
     bool (*isInstance)(const Component& c) = nullptr;
     /// Calls the operation of that name, if the type declares one; false otherwise.
     bool (*invoke)(Component& c, const char* operation, const OperationArg& arg) = nullptr;
+    /// The templates a component of this type will instantiate when it wakes, named on the main
+    /// thread as a scene begins to load; the loading thread loads them when the scene holds such a
+    /// component. Null when the type declares no `static void ScenePreload(World&, std::vector<std::string>&)`.
+    void (*scenePreload)(World& world, std::vector<std::string>& templates) = nullptr;
 };
 
 template <class T>

@@ -50,8 +50,9 @@ std::string Resources::ReadText(const std::string& relativeFile) const {
     return ss.str();
 }
 
-nlohmann::json Resources::ReadJson(const std::string& relativeFile) const {
-    const std::string text = ReadText(relativeFile);
+nlohmann::json Resources::ReadJson(const std::string& relativeFile) const { return ParseJson(ReadText(relativeFile), relativeFile); }
+
+nlohmann::json Resources::ParseJson(const std::string& text, const std::string& relativeFile) const {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/LayerTable.h"
+#include "platform/DiskCache.h"
 
 namespace eng {
 
@@ -21,8 +22,10 @@ class ComponentRegistry;
 
 class Resources {
 public:
-    Resources(std::filesystem::path contentRoot, const ComponentRegistry& registry, const LayerTable& layers)
-        : root_(std::move(contentRoot)), registry_(registry), layers_(layers) {}
+    /// `diskCache` keeps what loaders make slowly (pictures, sounds) between runs; null: made every time.
+    Resources(std::filesystem::path contentRoot, const ComponentRegistry& registry, const LayerTable& layers,
+              std::shared_ptr<const DiskCache> diskCache = nullptr)
+        : root_(std::move(contentRoot)), registry_(registry), layers_(layers), diskCache_(std::move(diskCache)) {}
 
     template <class T>
     std::shared_ptr<const T> Load(const std::string& path) {
@@ -41,6 +44,8 @@ public:
     std::string ReadText(const std::string& relativeFile) const;
     /// The parsed JSON of content/<relativeFile>; bad JSON is a content error with its position.
     nlohmann::json ReadJson(const std::string& relativeFile) const;
+    /// `text` parsed as the JSON of content/<relativeFile> (which names it in the error).
+    nlohmann::json ParseJson(const std::string& text, const std::string& relativeFile) const;
     bool Exists(const std::string& relativeFile) const;
 
     /// Drops every cached resource that nothing else holds, repeatedly (a released template may
@@ -51,6 +56,8 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     const ComponentRegistry& Registry() const { return registry_; }
     const LayerTable& Layers() const { return layers_; }
+    /// Null when nothing is cached on disk. Safe from any thread.
+    const std::shared_ptr<const DiskCache>& DiskCacheOrNull() const { return diskCache_; }
 
 private:
     using Key = std::pair<std::type_index, std::string>;
@@ -67,6 +74,7 @@ private:
     std::filesystem::path root_;
     const ComponentRegistry& registry_;
     const LayerTable& layers_;
+    const std::shared_ptr<const DiskCache> diskCache_;
     mutable std::mutex mutex_;
     std::map<Key, std::shared_ptr<const void>> cache_;
 };

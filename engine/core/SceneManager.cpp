@@ -1,11 +1,47 @@
 #include "core/SceneManager.h"
 
+#include <chrono>
+
+#include "core/ComponentRegistry.h"
 #include "core/Template.h"
 #include "core/World.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 
 namespace eng {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken before main() runs: the log tells how long the program took to show each screen.
+const Clock::time_point kProgramStart = Clock::now();
+
+double MillisecondsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+bool SceneHolds(const Template& scene, const ComponentType& type) {
+    for (const TemplateNode& n : scene.Nodes())
+        for (const auto& c : n.components)
+            if (type.isInstance(*c)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SceneManager::PlanPreloads(SceneLoad& op) {
+    for (const ComponentType* type : world_.GetResources().Registry().PreloadingTypes()) {
+        std::vector<std::string> templates;
+        type->scenePreload(world_, templates);
+        if (!templates.empty()) op.plan_.push_back({type, std::move(templates)});
+    }
+}
+
+void SceneManager::Prepare(SceneLoad& op, Resources& res) {
+    const Clock::time_point begun = Clock::now();
+    op.scene_ = Template::LoadScene(res, op.name_);
+    for (const auto& [type, templates] : op.plan_)
+        if (SceneHolds(*op.scene_, *type))
+            for (const std::string& path : templates) op.preloaded_.push_back(res.Load<Template>(path));
+    Log::Dev("scene loaded: ", op.name_, " (", MillisecondsSince(begun), " ms on the loading thread)");
+}
 
 SceneLoad::~SceneLoad() {
     if (worker_.joinable()) worker_.join();
@@ -27,11 +63,12 @@ void SceneManager::Begin(const std::shared_ptr<SceneLoad>& op) {
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<SceneLoad>(name);
     Begin(op);
+    PlanPreloads(*op);
     Resources& res = world_.GetResources();
     SceneLoad* raw = op.get();  // pending_ keeps the load alive until it is joined
     op->worker_ = std::thread([raw, &res] {
         try {
-            raw->scene_ = Template::LoadScene(res, raw->name_);
+            Prepare(*raw, res);
         } catch (...) {
             raw->error_ = std::current_exception();
         }
@@ -44,7 +81,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
 std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
     auto op = std::make_shared<SceneLoad>(name);
     Begin(op);
-    op->scene_ = Template::LoadScene(world_.GetResources(), name);
+    PlanPreloads(*op);
+    Prepare(*op, world_.GetResources());
     op->progress_ = 0.9f;
     op->loaded_ = true;
     return op;
@@ -66,12 +104,21 @@ void SceneManager::Poll() {
     }
     if (!op->allowActivation_) return;
     pending_.pop_front();
+    const Clock::time_point begun = Clock::now();
     world_.ReplaceScene(op->name_, *op->scene_);
     op->scene_.reset();
+    op->preloaded_.clear();  // the woken components hold what they instantiated
     op->progress_ = 1.0f;
     op->done_ = true;
     Trace::Event("scene_activated", "name", op->name_);
-    Log::Dev("scene activated: ", op->name_);
+    Log::Dev("scene activated: ", op->name_, " (", MillisecondsSince(begun), " ms on the main thread)");
+    firstFrameOf_ = op->name_;
+}
+
+void SceneManager::FrameDone() {
+    if (firstFrameOf_.empty()) return;
+    Log::Dev("first frame of ", firstFrameOf_, " done, ", MillisecondsSince(kProgramStart), " ms after the program started");
+    firstFrameOf_.clear();
 }
 
 }  // namespace eng

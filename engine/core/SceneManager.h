@@ -6,17 +6,25 @@
 // of the next frame on the main thread: the old scene's nodes are destroyed (persistent nodes
 // stay), the new scene's nodes are created and awoken, and progress reads 1. Loads activate in the
 // order they were begun. A content error found while loading stops the program at that point.
+//
+// A load also parses, on its thread, the templates that the scene's components will instantiate
+// as they wake (ComponentRegistry: ScenePreload), so activation builds nodes and uploads pictures
+// but rasterises nothing.
 #include <atomic>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
+class Resources;
 class World;
 class Template;
+struct ComponentType;
 
 class SceneLoad {
 public:
@@ -41,6 +49,10 @@ private:
     bool done_ = false;
     bool readyTraced_ = false;
     std::shared_ptr<const Template> scene_;
+    // Templates to load if the scene holds a component of the type, and those loaded, held until
+    // the scene's components have woken.
+    std::vector<std::pair<const ComponentType*, std::vector<std::string>>> plan_;
+    std::vector<std::shared_ptr<const Template>> preloaded_;
     std::exception_ptr error_;
     std::thread worker_;
 };
@@ -62,12 +74,17 @@ public:
 
     /// Called by the world at the start of each frame.
     void Poll();
+    /// Called by the world at the end of each frame (the log tells when a new scene was first shown).
+    void FrameDone();
 
 private:
     void Begin(const std::shared_ptr<SceneLoad>& op);
+    void PlanPreloads(SceneLoad& op);                       // main thread
+    static void Prepare(SceneLoad& op, Resources& res);    // the loading thread
     World& world_;
     std::deque<std::shared_ptr<SceneLoad>> pending_;
     bool waitForLoads_ = false;
+    std::string firstFrameOf_;  // the scene activated this frame
 };
 
 }  // namespace eng

@@ -83,7 +83,8 @@ World::World(const ComponentRegistry& registry, WorldSettings settings)
       routines_(time_),
       tweens_(time_),
       random_(settings.seed),
-      resources_(settings.contentRoot, registry, layers_),
+      resources_(settings.contentRoot, registry, layers_,
+                 settings.cacheFolder.empty() ? nullptr : std::make_shared<const DiskCache>(settings.cacheFolder)),
       scenes_(*this) {
     persistent_.name = "DontDestroyOnLoad";
     Trace::SetFrame(0);
@@ -154,6 +155,7 @@ void World::Frame(double realSeconds) {
     ProcessDestroyQueue();
     CompactComponentList();
     for (System* s : systems_) s->FrameEnd(*this);
+    scenes_.FrameDone();
 }
 
 template <class F>

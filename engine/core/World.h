@@ -40,6 +40,7 @@ namespace eng {
 struct WorldSettings {
     std::string contentRoot;
     uint64_t seed = 0;
+    std::string cacheFolder;  // where rasterised pictures and synthesised sounds are kept; empty: nowhere
 };
 
 class World {

@@ -122,7 +122,8 @@ std::optional<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name, st
     return bytes;
 }
 
-bool FileStore::WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error) const {
+bool FileStore::WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error,
+                         Durability durability) const {
     if (!IsValidName(name))
         return Fail(error, "refused file name '" + std::string(name) + "' (a plain name inside the folder is expected)");
     const std::filesystem::path target = folder_ / name;
@@ -138,9 +139,10 @@ bool FileStore::WriteAll(std::string_view name, std::span<const uint8_t> bytes, 
         return Fail(error, Reason(what, target, err));
     };
     if (!WriteFully(f.fd, bytes.data(), bytes.size())) return abandon("cannot write");
-    if (::fsync(f.fd) != 0) return abandon("cannot flush");
+    if (durability == Durability::Flushed && ::fsync(f.fd) != 0) return abandon("cannot flush");
     if (f.Close() != 0) return abandon("cannot finish writing");
     if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+    if (durability == Durability::Unflushed) return true;
 
     // The rename itself is durable only once the folder is flushed. The new content is in place
     // by now, so a failure here is worth a log line but not a failed write.

@@ -14,6 +14,10 @@
 
 namespace eng {
 
+/// Whether a write waits until the disk has it. Saves do; a cache, whose entries carry their own
+/// check and can be made again, need not pay for it.
+enum class Durability : uint8_t { Flushed, Unflushed };
+
 class FileStore {
 public:
     /// Larger files are refused on reading: everything here is small, and a huge file is damage.
@@ -29,8 +33,10 @@ public:
     /// The whole file; nothing (with the reason in `error` and the log) if it is missing or unreadable.
     std::optional<std::vector<uint8_t>> ReadAll(std::string_view name, std::string* error = nullptr) const;
     /// Replaces the file atomically. On failure the old file is untouched, no temporary file is
-    /// left, and the reason is in `error` and the log.
-    bool WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error = nullptr) const;
+    /// left, and the reason is in `error` and the log. Writers of the same file at once each
+    /// write their own temporary file: the last rename wins, and readers see one whole file.
+    bool WriteAll(std::string_view name, std::span<const uint8_t> bytes, std::string* error = nullptr,
+                  Durability durability = Durability::Flushed) const;
     /// Removes the file; a missing file counts as removed.
     bool Remove(std::string_view name, std::string* error = nullptr) const;
 

@@ -2,9 +2,13 @@
 // A sprite: a picture with its size in world units and its pivot, rasterised from an SVG file of
 // content/ at the display's pixel density, so it is sharp at any window size.
 //
+// Loading rasterises (on the scene-loading thread) at the density the renderer set; with a disk
+// cache the pixels come from there when the same SVG was rasterised at the same size before.
+//
 // content/<path>.svg is the picture; its own width and height are in reference pixels (64 to a
 // world unit at the reference screen of 1136 × 640). An optional content/<path>.sprite.json
 // gives { "pivot": [0.5, 0.5], "pixelsPerUnit": 64 }.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +16,7 @@
 
 namespace eng {
 
+class DiskCache;
 class Resources;
 class Texture;
 
@@ -42,6 +47,8 @@ private:
     bool Rasterise(float ppu) const;
     std::string name_;
     std::string svg_;  // kept to rasterise again at another density; empty for plain textures
+    uint64_t svgHash_ = 0;
+    std::shared_ptr<const DiskCache> cache_;
     mutable float rasterPpu_ = 0;
     std::shared_ptr<Texture> texture_;
     Vec2 size_;

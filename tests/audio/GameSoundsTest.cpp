@@ -6,7 +6,13 @@
 
 #include "common/EN_BGM_KIND.h"
 #include "common/EN_SE_SYSTEM.h"
+#include <SDL.h>
+
+#include <cstring>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/DeviceFormat.h"
+#include "engine/core/FieldIO.h"
 #include "engine/core/World.h"
 #include "tests/audio/GameSounds.h"
 
@@ -26,14 +32,14 @@ struct Numbers {
 };
 
 Numbers Measure(const eng::AudioClip& clip) {
-    const auto& s = clip.Pcm().samples;
+    const eng::PcmBuffer& pcm = clip.Pcm();
     const size_t ch = static_cast<size_t>(clip.Channels());
     const size_t frames = clip.Frames();
     std::vector<double> power(frames, 0.0);
     Numbers n;
     for (size_t i = 0; i < frames; ++i)
         for (size_t c = 0; c < ch; ++c) {
-            const float v = s[i * ch + c];
+            const float v = pcm.Sample(i * ch + c);
             n.peak = std::max(n.peak, std::abs(v));
             power[i] += static_cast<double>(v) * v / static_cast<double>(ch);
         }
@@ -52,11 +58,11 @@ Numbers Measure(const eng::AudioClip& clip) {
 
 // Worst step from the last frame to the first, against the steps just before and after it.
 void ExpectSeamless(const eng::AudioClip& clip) {
-    const auto& s = clip.Pcm().samples;
+    const eng::PcmBuffer& pcm = clip.Pcm();
     const size_t ch = static_cast<size_t>(clip.Channels());
     const size_t last = clip.Frames() - 1;
     for (size_t c = 0; c < ch; ++c) {
-        auto at = [&](size_t i) { return s[i * ch + c]; };
+        auto at = [&](size_t i) { return pcm.Sample(i * ch + c); };
         const float seam = std::abs(at(0) - at(last));
         float around = 0, inside = 0;
         for (size_t k = 1; k <= 4; ++k) {
@@ -113,10 +119,30 @@ TEST_F(GameSounds, EverySoundIsHeardNoneClipsAndTheyBalance) {
         } else {
             // Starts and ends in silence: no click on either side.
             EXPECT_FALSE(clip->IsLoop());
-            const auto& s = clip->Pcm().samples;
-            EXPECT_LT(std::abs(s.front()), 1e-3f);
-            EXPECT_LT(std::abs(s.back()), 1e-3f);
+            const eng::PcmBuffer& pcm = clip->Pcm();
+            EXPECT_LT(std::abs(pcm.Sample(0)), 1e-3f);
+            EXPECT_LT(std::abs(pcm.Sample(pcm.SampleCount() - 1)), 1e-3f);
         }
+    }
+}
+
+// The music is kept as 16-bit samples: a 16-bit device plays the very bytes it played when the
+// music was kept as floats.
+TEST_F(GameSounds, MusicPlaysBitForBitAsItsFloatsWould) {
+    const eng::DeviceFormat device{.frequency = 44100, .format = AUDIO_S16SYS, .channels = 2};
+    for (const char* path : test::kMusicClips) {
+        SCOPED_TRACE(path);
+        const auto clip = Load(path);
+        ASSERT_TRUE(clip->Pcm().Is16Bit());
+        ASSERT_TRUE(eng::PlaysAsIs(clip->Pcm(), device));
+        const std::string file = std::string(path) + ".json";
+        eng::ReadContext ctx{world.GetResources(), file, "$", {}};
+        const eng::PcmBuffer floats = eng::Synth::Render(eng::SynthParams::FromJson(world.GetResources().ReadJson(file), ctx));
+        std::vector<uint8_t> played;
+        std::string error;
+        ASSERT_TRUE(eng::ConvertForDevice(floats, device, played, error)) << error;
+        ASSERT_EQ(played.size(), clip->Pcm().samples16.size() * 2);
+        EXPECT_EQ(std::memcmp(played.data(), clip->Pcm().samples16.data(), played.size()), 0);
     }
 }
 

@@ -101,3 +101,57 @@ TEST(SceneLoadingSimulated, ActivatesOnTheNextFrameWhateverTheMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Builds, as it wakes, a template chosen from what only the main thread may read; it names the
+// template as its scene begins to load.
+struct AreaBuilder : eng::Component {
+    static inline std::string chosen = "templates/Enemy";
+    static void ScenePreload(eng::World&, std::vector<std::string>& templates) { templates.push_back(chosen); }
+    bool parsedAhead = false;
+    void Awake() override {
+        eng::Resources& res = GetWorld().GetResources();
+        parsedAhead = res.IsCached<eng::Template>(chosen);
+        GetWorld().Instantiate(*res.Load<eng::Template>(chosen));
+    }
+};
+
+const eng::ComponentRegistry& BuildingRegistry() {
+    static eng::ComponentRegistry r = [] {
+        eng::ComponentRegistry reg;
+        reg.Add<test::Recorder>("Recorder");
+        reg.Add<test::Sample>("Sample");
+        reg.Add<AreaBuilder>("AreaBuilder");
+        return reg;
+    }();
+    return r;
+}
+
+TEST(SceneLoadingAhead, TemplatesAComponentWillBuildAreParsedWithItsScene) {
+    eng::World world(BuildingRegistry(), {.contentRoot = test::FixtureContent(), .seed = 1});
+    auto op = world.Scenes().LoadSceneAsync("Building");
+    op->SetAllowSceneActivation(false);
+    for (int i = 0; i < 500 && op->Progress() < 0.9f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_TRUE(world.GetResources().IsCached<eng::Template>("templates/Enemy"));
+    world.Frame(0.01);
+    EXPECT_FALSE(op->IsDone());
+
+    op->SetAllowSceneActivation(true);
+    world.Frame(0.01);
+    ASSERT_TRUE(op->IsDone());
+    auto* builder = world.Find("Builder")->GetComponent<AreaBuilder>();
+    EXPECT_TRUE(builder->parsedAhead);
+    EXPECT_NE(world.Find("Enemy"), nullptr);
+}
+
+TEST(SceneLoadingAhead, ASceneWithoutSuchAComponentLoadsNothingMore) {
+    eng::World world(BuildingRegistry(), {.contentRoot = test::FixtureContent(), .seed = 1});
+    world.Scenes().LoadScene("Empty");
+    world.Frame(0.01);
+    EXPECT_EQ(world.ActiveScene().name, "Empty");
+    EXPECT_FALSE(world.GetResources().IsCached<eng::Template>("templates/Enemy"));
+}
+
+}  // namespace

@@ -102,6 +102,24 @@ TEST_F(RunScreenTest, TheAreaComesFromTheSavedProgressOrTheChallenge) {
     }
 }
 
+// The area is named as the run screen begins to load and parsed (its art rasterised) with it, on
+// the loading thread: activation only builds it.
+TEST_F(RunScreenTest, TheAreaLoadsWithTheScreenNotWhenTheManagerWakes) {
+    Host().Start("TitleScene");
+    Frames(2);
+    ASSERT_NE(PlayerDataManagerScript::Instance(), nullptr);
+    PlayerDataManagerScript::Instance()->GameData.StageClearNo = 7;
+    auto load = World().Scenes().LoadSceneAsync("MainScene");
+    load->SetAllowSceneActivation(false);
+    Frames(1);  // simulated frames: the load is done
+    EXPECT_TRUE(World().GetResources().IsCached<eng::Template>("AreaData/Area3Obj"));
+    EXPECT_EQ(Run(), nullptr);
+    load->SetAllowSceneActivation(true);
+    Frames(1);
+    ASSERT_NE(Run(), nullptr);
+    EXPECT_EQ(Run()->AreaObjct.path, "AreaData/Area3Obj");
+}
+
 TEST_F(RunScreenTest, TouchesReachTheGirlOnlyWhileRunning) {
     StartRun();
     RunningWithPlayer();

@@ -14,6 +14,7 @@
 #include "engine/audio/NoteSequence.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/World.h"
+#include "engine/platform/Hash64.h"
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
 
 float Peak(const eng::AudioClip& c) {
     float m = 0;
-    for (float s : c.Pcm().samples) m = std::max(m, std::abs(s));
+    for (size_t i = 0; i < c.Pcm().SampleCount(); ++i) m = std::max(m, std::abs(c.Pcm().Sample(i)));
     return m;
 }
 
@@ -40,14 +41,15 @@ struct ClipCase {
     int channels;
     float peak;
     bool loop;
+    bool music;  // kept as 16-bit samples
 };
 
 TEST_F(Synthesis, LengthChannelsAndPeakFollowTheParameters) {
     const ClipCase cases[] = {
-        {"audio/tone", 22050, 1, 0.5f, false},      // 0.5 s
-        {"audio/layered", 24255, 2, 0.9f, false},   // last layer ends at 0.35 s, plus 2 echoes of 0.1 s
-        {"audio/loop", 141120, 2, 0.8f, true},      // 2 bars of 4 beats at 150 per minute: 3.2 s
-        {"audio/once", 33075, 1, 0.9f, false},      // a quarter at 120 (0.5 s) and its 0.25 s release
+        {"audio/tone", 22050, 1, 0.5f, false, false},     // 0.5 s
+        {"audio/layered", 24255, 2, 0.9f, false, false},  // last layer ends at 0.35 s, plus 2 echoes of 0.1 s
+        {"audio/loop", 141120, 2, 0.8f, true, true},      // 2 bars of 4 beats at 150 per minute: 3.2 s
+        {"audio/once", 33075, 1, 0.9f, false, true},      // a quarter at 120 (0.5 s) and its 0.25 s release
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -57,7 +59,8 @@ TEST_F(Synthesis, LengthChannelsAndPeakFollowTheParameters) {
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->SampleRate(), 44100);
         EXPECT_EQ(clip->IsLoop(), c.loop);
-        EXPECT_NEAR(Peak(*clip), c.peak, 1e-6f);
+        EXPECT_EQ(clip->Pcm().Is16Bit(), c.music);
+        EXPECT_NEAR(Peak(*clip), c.peak, c.music ? 1.0f / 32767 : 1e-6f);
         for (float s : clip->Pcm().samples) ASSERT_TRUE(std::isfinite(s));
     }
 }
@@ -357,6 +360,25 @@ TEST_F(Synthesis, WritesAWavFile) {
 
     EXPECT_FALSE(clip->WriteWav("/nonexistent-dir/x.wav", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Sounds cached on disk are keyed by Synth::kVersion. When this fails the synthesiser makes other
+// samples than the version it names did: raise kVersion, and put the new hashes here.
+TEST_F(Synthesis, SamplesAreThoseOfTheSynthesiserVersionCachesAreKeyedBy) {
+    static_assert(eng::Synth::kVersion == 1, "new version: put its hashes below");
+    const std::pair<const char*, uint64_t> pinned[] = {{"audio/layered", 0xD11553728B4F1AF9ull},
+                                                       {"audio/loop", 0xA74E8D7673D15783ull},
+                                                       {"audio/once", 0x5451E38E8D9A4304ull}};
+    for (const auto& [path, hash] : pinned) {
+        const std::string file = std::string(path) + ".json";
+        eng::ReadContext ctx{world.GetResources(), file, "$", {}};
+        const eng::PcmBuffer pcm = eng::Synth::Render(eng::SynthParams::FromJson(world.GetResources().ReadJson(file), ctx));
+        EXPECT_EQ(eng::Hash64(pcm.samples.data(), pcm.samples.size() * sizeof(float)), hash) << path;
+    }
 }
 
 }  // namespace
