@@ -27,7 +27,12 @@ struct LaunchOptions {
     int runs = 0;            // with autoplay: quit after this many runs (0: play on)
     std::string inputFile;   // a script of timed input events to play
     std::string recordFile;  // where to write the session's input events
+    int bullets = 0;         // with --scene BulletStress: bullets in the pool (0: the scene's own)
 };
+
+/// The bullet stress scene and the most bullets --bullets takes.
+inline constexpr const char* kStressScene = "BulletStress";
+inline constexpr int kMaxStressBullets = 20000;
 
 /// Exit codes of the program.
 inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script
