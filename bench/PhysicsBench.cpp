@@ -8,13 +8,15 @@
 // dynamic body with a trigger hit box) on two scrolling kinematic ground segments, and N trigger
 // bullets on the enemy-bullet layer (which ignores itself) streaming across the 18 x 10 unit
 // screen and fired again from the right edge. Only the physics step is timed (not the moves);
-// per_bullet is the step's time divided by N, which should stay flat as N grows.
+// per_bullet is the step's time divided by N, which should stay flat as N grows, and a step
+// allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
@@ -205,12 +207,16 @@ struct RunScreen {
 void BM_PhysicsStepBulletsOnRunScreen(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     RunScreen s(count);
+    uint64_t allocs = 0;
     for (auto _ : state) {
         s.Move();
+        const bench::AllocationSpan span;
         const auto t0 = std::chrono::steady_clock::now();
         s.physics.FixedStep(s.world);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        allocs += span.Process();
     }
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.counters["per_bullet"] =
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["touching_pairs"] = s.physics.Stats().touchingPairs;

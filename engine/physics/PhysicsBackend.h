@@ -89,7 +89,8 @@ private:
         ObjectId parent;             // the node's parent at build time
         Vec3 relPos;                 // pose relative to the body's node, for a collider on a child
         Quat relRot;
-        mutable uint32_t sweepStamp = 0;  // the refresh that last listed it in a bucket
+        mutable uint32_t sweepStamp = 0;  // the refresh that last took it from its bucket
+        mutable int8_t listed = -1;       // the layer whose bucket lists it, -1: none
         uint32_t builtStep = 0;      // the step in which its shape was last built
     };
     // A trigger on a kinematic body only meets what comes near it, and Box2D would re-insert it
@@ -111,9 +112,10 @@ private:
     // The items of one layer, sorted by minX and kept from step to step (nearly sorted already).
     struct Bucket {
         std::vector<SweepItem> items;
-        std::vector<SweepItem> jumped;  // new or moved far since the last refresh: merged in
-        float widest = 0;            // the largest maxX - minX, to start a range search
-        int triggers = 0, owns = 0;
+        std::vector<SweepItem> jumped;  // new, or moved far since the last refresh: merged in
+        float widestOwn = 0;         // the largest maxX - minX of its own triggers, to start a search
+        int triggers = 0, owns = 0;  // exact after a refresh, never too few between
+        size_t exact = 0;            // items after the last refresh
     };
     // A fixture on a dynamic body where the step began: own triggers meet it there, as Box2D's
     // sensor contacts would have.
@@ -185,6 +187,8 @@ private:
     void RehomeTriggers(int32_t bodySlot);
     const b2Shape& ShapeOf(uint32_t slot) const;
     b2AABB OwnBox(uint32_t slot, bool afterStep) const;
+    void ListNewItems() const;
+    void RefreshBucket(int layer, bool afterStep) const;
     void RefreshSweep(bool afterStep) const;
     bool TakeItem(uint32_t slot, int layer, bool afterStep, SweepItem& item) const;
     void RefreshIfStale(uint32_t mask) const;
@@ -214,7 +218,7 @@ private:
     // Buckets and own triggers: a query refreshes them when an own trigger of a layer it asks for
     // was made, moved or dropped since.
     mutable std::array<Bucket, 32> buckets_;
-    mutable std::vector<int> filled_;      // layers whose bucket has items
+    mutable std::vector<int> filled_;      // layers whose bucket was refreshed and has items
     mutable uint32_t ownLayers_ = 0;       // layers with own triggers in their bucket
     mutable uint32_t staleOwnLayers_ = 0;  // layers whose own triggers changed since
     mutable uint32_t sweepStamp_ = 0;
@@ -233,7 +237,7 @@ private:
 template <class Visit>
 void PhysicsBackend::ForOwnNear(int layer, const b2AABB& box, Visit&& visit) const {
     const std::vector<SweepItem>& items = buckets_[static_cast<size_t>(layer)].items;
-    const float from = box.lowerBound.x - buckets_[static_cast<size_t>(layer)].widest;
+    const float from = box.lowerBound.x - buckets_[static_cast<size_t>(layer)].widestOwn;
     size_t lo = 0, hi = items.size();
     while (lo < hi) {  // the first item that can reach `box` from the left
         const size_t mid = (lo + hi) / 2;

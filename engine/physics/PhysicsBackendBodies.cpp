@@ -79,8 +79,11 @@ void PhysicsBackend::DestroyBodySlot(int32_t slot) {
 void PhysicsBackend::ApplyMass(int32_t bodySlot) {
     BodyRec& r = bodies_[static_cast<size_t>(bodySlot)];
     b2Body* b = r.body;
-    if (b->GetType() != b2_dynamicBody) return;
     const Rigidbody* rb = r.rigidbody.Get();
+    if (b->GetType() != b2_dynamicBody) {
+        r.mass = rb ? rb->mass : 1.0f;  // applied when it turns dynamic
+        return;
+    }
     const float m = std::max(rb ? rb->mass : 1.0f, 1e-4f);
     b->ResetMassData();
     b2MassData md;

@@ -134,10 +134,12 @@ bool PhysicsBackend::TakeItem(uint32_t slot, int layer, bool afterStep, SweepIte
     if (r.sweepStamp == sweepStamp_ || r.layer != layer) return false;
     b2AABB box;
     const b2Body* body;
+    bool trigger = true;
     if (r.fixture) {
         body = r.fixture->GetBody();
         if (body->GetType() == b2_dynamicBody) return false;  // Box2D's own pairs
         box = r.fixture->GetAABB(0);
+        trigger = r.fixture->IsSensor();
     } else if (r.own) {
         body = bodies_[static_cast<size_t>(r.body)].body;
         box = OwnBox(slot, afterStep);
@@ -146,60 +148,110 @@ bool PhysicsBackend::TakeItem(uint32_t slot, int layer, bool afterStep, SweepIte
     }
     r.sweepStamp = sweepStamp_;
     item = {box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, slot, body,
-            r.shape.trigger, !bodies_[static_cast<size_t>(r.body)].follower, r.own};
+            trigger, !bodies_[static_cast<size_t>(r.body)].follower, r.own};
     return true;
 }
 
+// Colliders made, moved to another layer or taken off a dynamic body since the last look join
+// their layer's bucket (as pending items); the ones that left it are dropped when it is refreshed.
+void PhysicsBackend::ListNewItems() const {
+    if (!sweepDirty_) return;
+    sweepDirty_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderRec& r = colliders_[i];
+        const bool listable = r.own || (r.fixture && r.fixture->GetBody()->GetType() != b2_dynamicBody);
+        if (!listable || r.listed == r.layer) continue;
+        r.listed = static_cast<int8_t>(r.layer);
+        Bucket& bk = buckets_[static_cast<size_t>(r.layer)];
+        SweepItem pending{};
+        pending.slot = static_cast<uint32_t>(i);
+        bk.jumped.push_back(pending);
+        bk.triggers += r.own || r.fixture->IsSensor() ? 1 : 0;
+        bk.owns += r.own ? 1 : 0;
+    }
+}
+
+// Brings one bucket up to date: every item's box, the list sorted, the counts exact.
+void PhysicsBackend::RefreshBucket(int layer, bool afterStep) const {
+    Bucket& bk = buckets_[static_cast<size_t>(layer)];
+    auto drop = [&](uint32_t slot) {
+        const ColliderRec& r = colliders_[slot];
+        if (r.listed == layer && r.sweepStamp != sweepStamp_) r.listed = -1;  // gone or on a dynamic body now
+    };
+    size_t taken = 0;
+    for (size_t j = 0; j < bk.jumped.size(); ++j) {
+        const uint32_t slot = bk.jumped[j].slot;
+        if (TakeItem(slot, layer, afterStep, bk.jumped[taken])) ++taken;
+        else drop(slot);
+    }
+    bk.jumped.resize(taken);
+    std::vector<SweepItem>& items = bk.items;
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const float was = items[i].minX;
+        const uint32_t slot = items[i].slot;
+        if (!TakeItem(slot, layer, afterStep, items[kept])) {
+            drop(slot);
+            continue;
+        }
+        // A bullet fired again across the screen would crawl through the whole list.
+        if (std::abs(items[kept].minX - was) > kFarMove) bk.jumped.push_back(items[kept]);
+        else ++kept;
+    }
+    items.resize(kept);
+    for (size_t i = 1; i < items.size(); ++i) {
+        const SweepItem item = items[i];
+        size_t k = i;
+        for (; k > 0 && items[k - 1].minX > item.minX; --k) items[k] = items[k - 1];
+        items[k] = item;
+    }
+    if (!bk.jumped.empty()) {  // sorted apart, then merged in from the back
+        std::sort(bk.jumped.begin(), bk.jumped.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
+        size_t i = items.size(), j = bk.jumped.size();
+        items.resize(i + j);
+        for (size_t w = items.size(); j > 0;) items[--w] = i > 0 && items[i - 1].minX > bk.jumped[j - 1].minX ? items[--i] : bk.jumped[--j];
+        bk.jumped.clear();
+    }
+    bk.exact = items.size();
+    bk.widestOwn = 0;
+    bk.triggers = bk.owns = 0;
+    for (const SweepItem& it : items) {
+        if (it.own) bk.widestOwn = std::max(bk.widestOwn, it.maxX - it.minX);
+        bk.triggers += it.trigger ? 1 : 0;
+        bk.owns += it.own ? 1 : 0;
+    }
+}
+
+// Refreshes the buckets that matter: those with own triggers (the queries read them) and those
+// that can make a pair: a layer that meets another non-empty one, with a trigger on either side.
+// In the run none can (the ground and the pick-ups ignore each other), so it costs next to nothing.
 void PhysicsBackend::RefreshSweep(bool afterStep) const {
     ++sweepStamp_;
-    for (size_t layer = 0; layer < buckets_.size(); ++layer) {
-        Bucket& bk = buckets_[layer];
-        size_t kept = 0;
-        for (size_t i = 0; i < bk.items.size(); ++i) {
-            const float was = bk.items[i].minX;
-            if (!TakeItem(bk.items[i].slot, static_cast<int>(layer), afterStep, bk.items[kept])) continue;
-            // A bullet fired again across the screen would crawl through the whole list.
-            if (std::abs(bk.items[kept].minX - was) > kFarMove) bk.jumped.push_back(bk.items[kept]);
-            else ++kept;
-        }
-        bk.items.resize(kept);
-    }
-    if (sweepDirty_) {
-        SweepItem fresh;
-        for (size_t i = 0; i < colliders_.size(); ++i) {
-            const int layer = colliders_[i].layer;
-            if (TakeItem(static_cast<uint32_t>(i), layer, afterStep, fresh)) buckets_[static_cast<size_t>(layer)].jumped.push_back(fresh);
-        }
-        sweepDirty_ = false;
+    ListNewItems();
+    uint32_t present = 0, needed = 0;
+    for (size_t layer = 0; layer < buckets_.size(); ++layer)
+        if (!buckets_[layer].items.empty() || !buckets_[layer].jumped.empty()) present |= LayerTable::Mask(static_cast<int>(layer));
+    for (int a = 0; a < LayerTable::kCount; ++a) {
+        if (!((present >> a) & 1u)) continue;
+        const Bucket& A = buckets_[static_cast<size_t>(a)];
+        if (A.owns > 0) needed |= LayerTable::Mask(a);
+        for (int b = a; b < LayerTable::kCount; ++b)
+            if (((present >> b) & 1u) && Collides(a, b) && (A.triggers > 0 || buckets_[static_cast<size_t>(b)].triggers > 0))
+                needed |= LayerTable::Mask(a) | LayerTable::Mask(b);
     }
     filled_.clear();
     ownLayers_ = 0;
-    for (size_t layer = 0; layer < buckets_.size(); ++layer) {
-        Bucket& bk = buckets_[layer];
-        std::vector<SweepItem>& items = bk.items;
-        bk.widest = 0;
-        bk.triggers = bk.owns = 0;
-        for (size_t i = 1; i < items.size(); ++i) {
-            const SweepItem item = items[i];
-            size_t k = i;
-            for (; k > 0 && items[k - 1].minX > item.minX; --k) items[k] = items[k - 1];
-            items[k] = item;
+    for (int layer = 0; layer < LayerTable::kCount; ++layer) {
+        const Bucket& bk = buckets_[static_cast<size_t>(layer)];
+        if (!((needed >> layer) & 1u)) {
+            // Unneeded, it is still cleared of the pick-ups that came and went now and then.
+            if (bk.items.size() + bk.jumped.size() > 2 * bk.exact + 16) RefreshBucket(layer, afterStep);
+            continue;
         }
-        if (!bk.jumped.empty()) {  // sorted apart, then merged in from the back
-            std::sort(bk.jumped.begin(), bk.jumped.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
-            size_t i = items.size(), j = bk.jumped.size();
-            items.resize(i + j);
-            for (size_t w = items.size(); j > 0;) items[--w] = i > 0 && items[i - 1].minX > bk.jumped[j - 1].minX ? items[--i] : bk.jumped[--j];
-            bk.jumped.clear();
-        }
-        if (items.empty()) continue;
-        for (const SweepItem& it : items) {
-            bk.widest = std::max(bk.widest, it.maxX - it.minX);
-            bk.triggers += it.trigger ? 1 : 0;
-            bk.owns += it.own ? 1 : 0;
-        }
-        filled_.push_back(static_cast<int>(layer));
-        if (bk.owns > 0) ownLayers_ |= LayerTable::Mask(static_cast<int>(layer));
+        RefreshBucket(layer, afterStep);
+        if (bk.items.empty()) continue;
+        filled_.push_back(layer);
+        if (bk.owns > 0) ownLayers_ |= LayerTable::Mask(layer);
     }
     staleOwnLayers_ = 0;
 }

@@ -22,8 +22,8 @@
 // leaving node, no longer active, receives nothing.
 //
 // Queries see bodies where the last step (or SyncTransforms) put them; colliders made or resized
-// since are included (a bullet on the layer it had then). Triggers are hit unless `hitTriggers`
-// is false. A ray that starts inside a collider does not hit that collider; of two hits at the
+// since are included (a bullet with the layer it had at the last step or when it was made).
+// Triggers are hit unless `hitTriggers` is false. A ray that starts inside a collider does not hit that collider; of two hits at the
 // same distance either may be reported. OverlapCircle lists what it finds in no particular order.
 #include <cstdint>
 #include <memory>
