@@ -93,9 +93,8 @@ private:
         mutable int8_t listed = -1;       // the layer whose bucket lists it, -1: none
         uint32_t builtStep = 0;      // the step in which its shape was last built
     };
-    // A trigger on a kinematic body only meets what comes near it, and Box2D would re-insert it
-    // into its broad-phase whenever it moves: such triggers keep their shape here, in the body's
-    // frame, and their pairs and query hits are found by the layer buckets below.
+    // The shape of an own trigger (one on its kinematic body's own node, a bullet), in the body's
+    // frame: Box2D does not hold it, the layer buckets below find its pairs and query hits.
     struct OwnShape {
         b2CircleShape circle;
         b2PolygonShape polygon;
@@ -180,7 +179,7 @@ private:
     void RunDeferred();
     void WriteBack();
     void CollectPairs();
-    // Own triggers (PhysicsBackendOwn.cpp)
+    // Own triggers, layer buckets and the pairs Box2D does not make (PhysicsBackendSweep.cpp)
     bool WantsOwnShape(int32_t slot, int32_t ownerBody) const;
     void BuildOwnShape(int32_t slot, int32_t bodySlot, const b2Shape& shape);
     void DropOwnShape(int32_t slot);

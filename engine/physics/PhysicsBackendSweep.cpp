@@ -25,8 +25,8 @@ namespace eng {
 using physics_detail::PairKey;
 namespace {
 
-// Box2D counts shapes closer than this as overlapping; a dynamic fixture's box is widened by it
-// (and more) so the range search never misses such a pair.
+// Box2D counts shapes a hair apart as overlapping: a dynamic fixture's box is widened by more than
+// that, so the range search never misses such a pair.
 constexpr float kReach = b2_linearSlop;
 // An item that moved further than this since the last refresh is sorted apart and merged in.
 constexpr float kFarMove = 1;
