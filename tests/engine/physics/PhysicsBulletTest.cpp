@@ -2,7 +2,7 @@
 // Box2D. They must meet everything exactly as a Box2D fixture does (the same collider on a child
 // node of the body, which stays in Box2D), be found by queries, and scale by layer.
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
