@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/AutoplayBot.h"
+#include "app/BulletStressScript.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "data/SaveCommand.h"
@@ -184,6 +185,7 @@ int RunApplication(int argc, const char* const* argv) {
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
                       ", cache: ", host.Settings().cacheDir.empty() ? "none" : host.Settings().cacheDir, ", seed ", seed);
+        if (opt.bullets > 0) BulletStressScript::SetCountFromCommandLine(opt.bullets);
         host.Start(opt.scene.empty() ? kBootScene : opt.scene);
         int code = RunFrames(world, opt);
         if (record.is_open()) {

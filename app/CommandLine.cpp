@@ -37,6 +37,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
                    "`key|keydown|keyup escape|space|up|f11`, `focus-lost`, `focus-gained`, `quit` (points of the "
                    "1136x640 screen)");
     app.add_option("--record", out.recordFile, "Write the session's input events to FILE in the format of --input");
+    app.add_option("--bullets", out.bullets, "With --scene BulletStress: N bullets in its pool (default 1000)")
+        ->check(CLI::Range(1, kMaxStressBullets));
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
     save->fallthrough();  // --data-dir may come after the verb
@@ -56,6 +58,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     out.frames = frames && *frames > 0 ? *frames : -1;
     if (out.runs > 0 && !out.autoplay) {
         cerr << "kazekiri: --runs needs --autoplay\n\n" << app.help();
+        return 2;
+    }
+    if (out.bullets > 0 && out.scene != kStressScene) {
+        cerr << "kazekiri: --bullets needs --scene " << kStressScene << "\n\n" << app.help();
         return 2;
     }
     if (!window.empty()) {

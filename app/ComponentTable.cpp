@@ -1,6 +1,7 @@
 #include "app/ComponentTable.h"
 
 #include "ads/AdsComponents.h"
+#include "app/BulletStressScript.h"
 #include "app/SandboxScript.h"
 #include "audio/AudioGameComponents.h"
 #include "data/DataComponents.h"
@@ -38,7 +39,9 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     RegisterScreensComponents(registry);
     RegisterScrollComponents(registry);
     RegisterWorldComponents(registry);
+    registry.Add<BulletStressScript>("BulletStressScript");
     registry.Add<SandboxScript>("SandboxScript");
+    registry.Add<StressBullet>("StressBullet");
 }
 
 }  // namespace kz

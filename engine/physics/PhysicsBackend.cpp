@@ -27,7 +27,8 @@ PhysicsBackend::PhysicsBackend(PhysicsWorld& owner) : owner_(owner), sim_(b2Vec2
     freeColliders_.reserve(1024);
     state_.reserve(1024);
     current_.reserve(1024);
-    sweep_.reserve(1024);
+    dynamicBefore_.reserve(16);
+    filled_.reserve(32);
     events_.reserve(2048);
     deferred_.reserve(64);
     scratch_.reserve(64);
@@ -81,11 +82,17 @@ void PhysicsBackend::PushTransform(int32_t bodySlot, Node& n) {
     const Quat q = n.Rotation();
     BodyRec& r = bodies_[static_cast<size_t>(bodySlot)];
     if (p.x == r.nodePos.x && p.y == r.nodePos.y && q == r.nodeRot) return;
+    for (int32_t s = r.firstOwn; s >= 0; s = colliders_[static_cast<size_t>(s)].nextOwn)
+        staleOwnLayers_ |= LayerTable::Mask(colliders_[static_cast<size_t>(s)].layer);
     b2Body* b = r.body;
     const bool isStatic = b->GetType() == b2_staticBody;
     if (isStatic) WakeTouching(b);  // what rests on it must notice it leave
     b->SetTransform({p.x, p.y}, q == r.nodeRot ? r.bodyAngle : ZRadians(q));
-    b->SetAwake(true);  // a sleeping body misses the contacts a teleport makes
+    // A sleeping body misses the contacts a teleport makes. A kinematic body with no fixture in
+    // Box2D (a bullet: its trigger is kept here) has none to miss: left asleep, it costs the step
+    // nothing, and its triggers count as awake for the step it was moved in.
+    if (b->GetFixtureList() || b->GetType() != b2_kinematicBody) b->SetAwake(true);
+    r.pushed = true;
     if (isStatic) WakeDynamicAround(b);
     r.nodePos = p;
     r.nodeRot = q;
@@ -111,7 +118,7 @@ void PhysicsBackend::SyncColliders() {
         const Vec3 scale = n.LossyScale();
         const ObjectId parent = n.Parent() ? n.Parent()->Id() : ObjectId{};
         bool rebuild = scale.x != r.scale.x || scale.y != r.scale.y || parent != r.parent || c->Shape() != r.shape;
-        if (!rebuild && r.fixture) {
+        if (!rebuild && (r.fixture || r.own)) {
             const Node* bodyNode = bodies_[static_cast<size_t>(r.body)].node.Get();
             if (bodyNode && bodyNode != &n)
                 rebuild = bodyNode->InverseTransformPoint(n.Position()) != r.relPos ||
@@ -120,8 +127,10 @@ void PhysicsBackend::SyncColliders() {
         if (rebuild) {
             BuildFixture(slot);
         } else if (LayerOf(n) != r.layer) {
+            if (r.own) staleOwnLayers_ |= LayerTable::Mask(r.layer) | LayerTable::Mask(LayerOf(n));
             r.layer = LayerOf(n);
             if (r.fixture) r.fixture->Refilter();
+            sweepDirty_ = true;
         }
     }
 }
@@ -189,15 +198,37 @@ void PhysicsBackend::WriteBack() {
     }
 }
 
+// Where each body starts the step; own triggers meet the dynamic fixtures there (Box2D updates its
+// sensor contacts before it moves anything).
+void PhysicsBackend::NoteStepStart() {
+    dynamicBefore_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRec& r = bodies_[i];
+        const b2Body* b = r.body;
+        if (!b) continue;
+        r.before = b->GetTransform();
+        r.awakeBefore = b->IsAwake() || r.pushed;
+        r.pushed = false;
+        if (b->GetType() != b2_dynamicBody) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            DynamicItem d{{}, r.before, f, SlotOf(f), colliders_[SlotOf(f)].layer, r.awakeBefore};
+            f->GetShape()->ComputeAABB(&d.box, d.xf, 0);
+            dynamicBefore_.push_back(d);
+        }
+    }
+}
+
 void PhysicsBackend::Step(World& world, float dt) {
     world_ = &world;
     if (!adopted_) Adopt(world);
     SyncColliders();
     SyncBodies();
+    NoteStepStart();
     sim_.Step(dt, kVelocityIterations, kPositionIterations);
     RunDeferred();
     WriteBack();
     CollectPairs();
+    ++stepCount_;
 }
 
 // Components that were enabled before this physics world joined their world.
@@ -216,7 +247,7 @@ void PhysicsBackend::Adopt(World& world) {
 PhysicsStats PhysicsBackend::Stats() const {
     PhysicsStats s;
     s.bodies = sim_.GetBodyCount();
-    for (const ColliderRec& r : colliders_) s.fixtures += r.fixture ? 1 : 0;
+    for (const ColliderRec& r : colliders_) s.fixtures += r.fixture || r.own ? 1 : 0;
     s.touchingPairs = static_cast<int>(state_.size());
     return s;
 }

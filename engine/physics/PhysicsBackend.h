@@ -71,11 +71,17 @@ private:
         BodyType type = BodyType::Static;
         float gravityScale = 1, drag = 0, mass = 1;
         bool fixedRotation = false;
+        int32_t firstOwn = -1;       // collider slot of its first own trigger (a list through ColliderRec)
+        b2Transform before;          // pose and wakefulness when the step began
+        bool awakeBefore = false;
+        bool pushed = false;         // moved to its node since the last step began
     };
     struct ColliderRec {
         Handle<Collider> collider;   // empty: free slot
         b2Fixture* fixture = nullptr;
-        int32_t body = -1;           // body slot while there is a fixture
+        bool own = false;            // a trigger kept here instead of in Box2D (see OwnShape)
+        int32_t body = -1;           // body slot while there is a fixture or an own shape
+        int32_t nextOwn = -1;        // the next own trigger on the same body
         bool dirty = false;          // to be (re)built at the next sync
         int layer = 0;
         ColliderShape shape;         // as built
@@ -83,15 +89,42 @@ private:
         ObjectId parent;             // the node's parent at build time
         Vec3 relPos;                 // pose relative to the body's node, for a collider on a child
         Quat relRot;
-        uint32_t sweepStamp = 0;     // the step that last listed it for the trigger sweep
+        mutable uint32_t sweepStamp = 0;  // the refresh that last took it from its bucket
+        mutable int8_t listed = -1;       // the layer whose bucket lists it, -1: none
+        uint32_t builtStep = 0;      // the step in which its shape was last built
     };
-    // A fixture on a non-dynamic body, as the trigger sweep sees it.
+    // The shape of an own trigger (one on its kinematic body's own node, a bullet), in the body's
+    // frame: Box2D does not hold it, the layer buckets below find its pairs and query hits.
+    struct OwnShape {
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        bool circular = true;
+        const b2Shape& Get() const { return circular ? static_cast<const b2Shape&>(circle) : polygon; }
+    };
+    // A collider off the dynamic bodies, as the trigger sweep and the queries see it.
     struct SweepItem {
         float minX, maxX, minY, maxY;
         uint32_t slot;
         const b2Body* body;
+        bool trigger, rigidbody, own;
+    };
+    // The items of one layer, sorted by minX and kept from step to step (nearly sorted already).
+    struct Bucket {
+        std::vector<SweepItem> items;
+        std::vector<SweepItem> jumped;  // new, or moved far since the last refresh: merged in
+        float widestOwn = 0;         // the largest maxX - minX of its own triggers, to start a search
+        int triggers = 0, owns = 0;  // exact after a refresh, never too few between
+        size_t exact = 0;            // items after the last refresh
+    };
+    // A fixture on a dynamic body where the step began: own triggers meet it there, as Box2D's
+    // sensor contacts would have.
+    struct DynamicItem {
+        b2AABB box;
+        b2Transform xf;
+        const b2Fixture* fixture;
+        uint32_t slot;
         int layer;
-        bool trigger, rigidbody;
+        bool awake;
     };
     struct Pair {
         uint64_t key = 0;            // lower slot << 32 | higher slot
@@ -142,10 +175,28 @@ private:
     void PushTransform(int32_t bodySlot, Node& n);
     void SyncColliders();
     void SyncBodies();
+    void NoteStepStart();
     void RunDeferred();
     void WriteBack();
     void CollectPairs();
-    void SweepTriggerPairs();
+    // Own triggers, layer buckets and the pairs Box2D does not make (PhysicsBackendSweep.cpp)
+    bool WantsOwnShape(int32_t slot, int32_t ownerBody) const;
+    void BuildOwnShape(int32_t slot, int32_t bodySlot, const b2Shape& shape);
+    void DropOwnShape(int32_t slot);
+    void RehomeTriggers(int32_t bodySlot);
+    const b2Shape& ShapeOf(uint32_t slot) const;
+    b2AABB OwnBox(uint32_t slot, bool afterStep) const;
+    void ListNewItems() const;
+    void RefreshBucket(int layer, bool afterStep) const;
+    void RefreshSweep(bool afterStep) const;
+    bool TakeItem(uint32_t slot, int layer, bool afterStep, SweepItem& item) const;
+    void RefreshIfStale(uint32_t mask) const;
+    template <class Visit>
+    void ForOwnNear(int layer, const b2AABB& box, Visit&& visit) const;
+    void OwnAgainstDynamic();
+    void SweepPairs();
+    void TestPair(const SweepItem& a, const SweepItem& b);
+    bool WasTouching(uint32_t a, uint32_t b) const;
     void EndPairsOf(uint32_t slot);
     void Deliver();
     void DeliverSide(const Event& e, const Handle<Collider>& self, const Handle<Collider>& other, Vec2 normal);
@@ -163,13 +214,39 @@ private:
     std::vector<ColliderRec> colliders_;
     std::vector<int32_t> freeBodies_, freeColliders_;
     std::vector<Pair> state_, current_;
-    std::vector<SweepItem> sweep_;  // sorted by minX, kept from step to step
-    uint32_t sweepStamp_ = 0;
+    // Buckets and own triggers: a query refreshes them when an own trigger of a layer it asks for
+    // was made, moved or dropped since.
+    mutable std::array<Bucket, 32> buckets_;
+    mutable std::vector<int> filled_;      // layers whose bucket was refreshed and has items
+    mutable uint32_t ownLayers_ = 0;       // layers with own triggers in their bucket
+    mutable uint32_t staleOwnLayers_ = 0;  // layers whose own triggers changed since
+    mutable uint32_t sweepStamp_ = 0;
+    mutable bool sweepDirty_ = false;      // a collider may have joined a bucket since
+    std::vector<OwnShape> ownShapes_;      // by collider slot
+    std::vector<DynamicItem> dynamicBefore_;
+    uint32_t stepCount_ = 0;
     std::vector<Event> events_;
     size_t nextEvent_ = 0;
     bool delivering_ = false;
     std::vector<Deferred> deferred_;
     std::vector<uint32_t> scratch_;
 };
+
+// Calls visit(item) for each own trigger of the layer's bucket whose box meets `box`.
+template <class Visit>
+void PhysicsBackend::ForOwnNear(int layer, const b2AABB& box, Visit&& visit) const {
+    const std::vector<SweepItem>& items = buckets_[static_cast<size_t>(layer)].items;
+    const float from = box.lowerBound.x - buckets_[static_cast<size_t>(layer)].widestOwn;
+    size_t lo = 0, hi = items.size();
+    while (lo < hi) {  // the first item that can reach `box` from the left
+        const size_t mid = (lo + hi) / 2;
+        if (items[mid].minX < from) lo = mid + 1;
+        else hi = mid;
+    }
+    for (size_t i = lo; i < items.size() && items[i].minX <= box.upperBound.x; ++i) {
+        const SweepItem& it = items[i];
+        if (it.own && it.maxX >= box.lowerBound.x && it.minY <= box.upperBound.y && it.maxY >= box.lowerBound.y) visit(it);
+    }
+}
 
 }  // namespace eng

@@ -63,6 +63,7 @@ b2Body* PhysicsBackend::CreateB2Body(int32_t slot, const Node& node, b2BodyType 
     r.bodyAngle = body->GetAngle();
     r.nodePos = p;
     r.nodeRot = q;
+    r.before = body->GetTransform();
     r.type = type == b2_dynamicBody ? BodyType::Dynamic : type == b2_kinematicBody ? BodyType::Kinematic : BodyType::Static;
     return body;
 }
@@ -78,8 +79,11 @@ void PhysicsBackend::DestroyBodySlot(int32_t slot) {
 void PhysicsBackend::ApplyMass(int32_t bodySlot) {
     BodyRec& r = bodies_[static_cast<size_t>(bodySlot)];
     b2Body* b = r.body;
-    if (b->GetType() != b2_dynamicBody) return;
     const Rigidbody* rb = r.rigidbody.Get();
+    if (b->GetType() != b2_dynamicBody) {
+        r.mass = rb ? rb->mass : 1.0f;  // applied when it turns dynamic
+        return;
+    }
     const float m = std::max(rb ? rb->mass : 1.0f, 1e-4f);
     b->ResetMassData();
     b2MassData md;
@@ -104,6 +108,8 @@ void PhysicsBackend::ApplyBodySettings(int32_t bodySlot, Rigidbody& rb) {
     if (r.type != rb.bodyType) {
         r.type = rb.bodyType;
         b->SetType(ToB2(rb.bodyType));
+        RehomeTriggers(bodySlot);
+        sweepDirty_ = true;  // its fixtures join or leave the sweep
         massChanged = true;
     }
     if (r.gravityScale != rb.gravityScale) {
@@ -178,6 +184,8 @@ void PhysicsBackend::RetireBody(int32_t slot) {
     b2Body* b = bodies_[static_cast<size_t>(slot)].body;
     const size_t begin = scratch_.size();
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) scratch_.push_back(SlotOf(f));
+    for (int32_t s = bodies_[static_cast<size_t>(slot)].firstOwn; s >= 0; s = colliders_[static_cast<size_t>(s)].nextOwn)
+        scratch_.push_back(static_cast<uint32_t>(s));
     const size_t end = scratch_.size();
     for (size_t i = begin; i < end; ++i) DropFixture(static_cast<int32_t>(scratch_[i]));
     DestroyBodySlot(slot);
@@ -249,7 +257,9 @@ Rigidbody* PhysicsBackend::AttachedRigidbody(const Collider& c) const {
 }
 
 bool PhysicsBackend::HasFixture(const Collider& c) const {
-    return c.physicsSlot_ >= 0 && colliders_[static_cast<size_t>(c.physicsSlot_)].fixture != nullptr;
+    if (c.physicsSlot_ < 0) return false;
+    const ColliderRec& r = colliders_[static_cast<size_t>(c.physicsSlot_)];
+    return r.fixture != nullptr || r.own;
 }
 
 int32_t PhysicsBackend::OwnerBodyOf(const Collider& c) const {
@@ -262,6 +272,10 @@ int32_t PhysicsBackend::OwnerBodyOf(const Collider& c) const {
 
 void PhysicsBackend::DropFixture(int32_t slot) {
     ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+    if (r.own) {
+        DropOwnShape(slot);
+        return;
+    }
     if (!r.fixture) {
         r.body = -1;
         return;
@@ -283,6 +297,8 @@ void PhysicsBackend::BuildFixture(int32_t slot) {
     {
         ColliderRec& r = colliders_[static_cast<size_t>(slot)];
         r.dirty = false;
+        r.builtStep = stepCount_;
+        sweepDirty_ = true;
         r.shape = c->Shape();
         r.scale = n.LossyScale();
         r.layer = LayerOf(n);
@@ -325,25 +341,30 @@ void PhysicsBackend::BuildFixture(int32_t slot) {
         circle.m_radius = radius;
         b2shape = &circle;
     }
-    if (owner < 0) {
-        owner = NewBodySlot();
-        CreateB2Body(owner, n, b2_staticBody);
-        bodies_[static_cast<size_t>(owner)].follower = true;
+    const bool own = WantsOwnShape(slot, owner);
+    if (own) {
+        BuildOwnShape(slot, owner, *b2shape);
+    } else {
+        if (owner < 0) {
+            owner = NewBodySlot();
+            CreateB2Body(owner, n, b2_staticBody);
+            bodies_[static_cast<size_t>(owner)].follower = true;
+        }
+        b2FixtureDef def;
+        def.shape = b2shape;
+        def.density = 1;
+        def.friction = kFriction;
+        def.isSensor = shape.trigger;
+        def.userData.pointer = static_cast<uintptr_t>(slot);
+        colliders_[static_cast<size_t>(slot)].fixture = bodies_[static_cast<size_t>(owner)].body->CreateFixture(&def);
     }
-    b2FixtureDef def;
-    def.shape = b2shape;
-    def.density = 1;
-    def.friction = kFriction;
-    def.isSensor = shape.trigger;
-    def.userData.pointer = static_cast<uintptr_t>(slot);
     ColliderRec& r = colliders_[static_cast<size_t>(slot)];
-    r.fixture = bodies_[static_cast<size_t>(owner)].body->CreateFixture(&def);
     r.body = owner;
     if (bodyNode != &n) {
         r.relPos = bodyNode->InverseTransformPoint(n.Position());
         r.relRot = bodyNode->Rotation().Inverse() * n.Rotation();
     }
-    ApplyMass(owner);
+    if (!own) ApplyMass(owner);
 }
 
 }  // namespace eng

@@ -5,27 +5,10 @@
 #include <utility>
 
 #include "core/Node.h"
+#include "physics/PhysicsBackendDetail.h"
 
 namespace eng {
-namespace {
-
-uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
-
-bool Overlap(const b2Fixture* a, const b2Transform& xa, const b2Fixture* b, const b2Transform& xb) {
-    const b2Shape* sa = a->GetShape();
-    const b2Shape* sb = b->GetShape();
-    // Circles against circles are most trigger pairs (bullets): skip the general distance test.
-    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
-        const auto* ca = static_cast<const b2CircleShape*>(sa);
-        const auto* cb = static_cast<const b2CircleShape*>(sb);
-        const b2Vec2 d = b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p);
-        const float r = ca->m_radius + cb->m_radius;
-        return b2Dot(d, d) < r * r;
-    }
-    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
-}
-
-}  // namespace
+using physics_detail::PairKey;
 
 void PhysicsBackend::CollectPairs() {
     current_.clear();
@@ -54,7 +37,10 @@ void PhysicsBackend::CollectPairs() {
         p.key = PairKey(p.a, p.b);
         current_.push_back(p);
     }
-    SweepTriggerPairs();
+    // Box2D's own pairs all have a dynamic side; the rest are found here (PhysicsBackendSweep.cpp).
+    RefreshSweep(true);
+    OwnAgainstDynamic();
+    SweepPairs();
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    current_.end());
@@ -82,59 +68,6 @@ void PhysicsBackend::CollectPairs() {
     }
     state_.swap(current_);
     Deliver();
-}
-
-// Trigger pairs between two non-dynamic bodies, which Box2D never makes contacts for. A sort
-// and sweep on x: the list stays nearly sorted from one step to the next, so the insertion sort
-// is close to linear, and it costs far less than one tree query per trigger.
-void PhysicsBackend::SweepTriggerPairs() {
-    ++sweepStamp_;
-    int triggers = 0;
-    auto take = [&](uint32_t slot, SweepItem& item) {
-        ColliderRec& r = colliders_[slot];
-        if (!r.fixture || r.sweepStamp == sweepStamp_) return false;
-        const b2Body* body = r.fixture->GetBody();
-        if (body->GetType() == b2_dynamicBody) return false;  // Box2D's own pairs
-        r.sweepStamp = sweepStamp_;
-        const b2AABB& box = r.fixture->GetAABB(0);
-        item = {box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, slot, body, r.layer,
-                r.fixture->IsSensor(), !bodies_[static_cast<size_t>(r.body)].follower};
-        triggers += item.trigger ? 1 : 0;
-        return true;
-    };
-    size_t kept = 0;
-    for (size_t i = 0; i < sweep_.size(); ++i)
-        if (take(sweep_[i].slot, sweep_[kept])) ++kept;
-    sweep_.resize(kept);
-    SweepItem fresh;
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (take(static_cast<uint32_t>(i), fresh)) sweep_.push_back(fresh);
-    for (size_t i = 1; i < sweep_.size(); ++i) {
-        const SweepItem item = sweep_[i];
-        size_t k = i;
-        for (; k > 0 && sweep_[k - 1].minX > item.minX; --k) sweep_[k] = sweep_[k - 1];
-        sweep_[k] = item;
-    }
-    if (triggers == 0) return;
-
-    const size_t n = sweep_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const SweepItem& a = sweep_[i];
-        for (size_t k = i + 1; k < n && sweep_[k].minX <= a.maxX; ++k) {
-            const SweepItem& b = sweep_[k];
-            if (!(a.trigger || b.trigger) || !(a.rigidbody || b.rigidbody) || a.body == b.body) continue;
-            if (b.minY > a.maxY || a.minY > b.maxY || !Collides(a.layer, b.layer)) continue;
-            const b2Fixture* fa = colliders_[a.slot].fixture;
-            const b2Fixture* fb = colliders_[b.slot].fixture;
-            if (!Overlap(fa, a.body->GetTransform(), fb, b.body->GetTransform())) continue;
-            Pair p;
-            p.a = std::min(a.slot, b.slot);
-            p.b = std::max(a.slot, b.slot);
-            p.key = PairKey(p.a, p.b);
-            p.trigger = true;
-            current_.push_back(p);
-        }
-    }
 }
 
 void PhysicsBackend::EndPairsOf(uint32_t slot) {

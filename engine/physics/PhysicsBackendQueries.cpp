@@ -1,4 +1,5 @@
-// Queries: rays and circles against the colliders, filtered by layer mask.
+// Queries: rays and circles against the colliders, filtered by layer mask. Box2D answers for the
+// fixtures it holds; own triggers (PhysicsBackendSweep.cpp) are looked up in their layers' buckets.
 #include "physics/PhysicsBackend.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ public:
         out_[count++] = Handle<Component>(c);
         return count < out_.size();
     }
+    const b2CircleShape& Circle() const { return circle_; }
     size_t count = 0;
 
 private:
@@ -76,6 +78,30 @@ std::optional<RayHit> PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float
     const Vec2 end = origin + direction * (distance / len);
     RayQuery q(*this, mask, hitTriggers);
     sim_.RayCast(&q, {origin.x, origin.y}, {end.x, end.y});
+    if (hitTriggers) {
+        RefreshIfStale(mask);
+        if (mask & ownLayers_) {
+            b2RayCastInput in;
+            in.p1.Set(origin.x, origin.y);
+            in.p2.Set(end.x, end.y);
+            in.maxFraction = q.hitFraction;
+            const b2AABB box{b2Min(in.p1, in.p2), b2Max(in.p1, in.p2)};
+            for (const int layer : filled_) {
+                if (!((mask & ownLayers_) >> layer & 1u)) continue;
+                ForOwnNear(layer, box, [&](const SweepItem& it) {
+                    const Collider* c = colliders_[it.slot].collider.Get();
+                    if (!c || !((mask >> LayerOf(c->GetNode())) & 1u)) return;
+                    b2RayCastOutput out;
+                    if (!ownShapes_[it.slot].Get().RayCast(&out, in, it.body->GetTransform(), 0)) return;
+                    if (q.hit && !(out.fraction < q.hitFraction)) return;  // Box2D's hit wins a tie
+                    q.hit = c;
+                    q.hitFraction = in.maxFraction = out.fraction;
+                    q.hitPoint = (1.0f - out.fraction) * in.p1 + out.fraction * in.p2;  // as Box2D reports it
+                    q.hitNormal = out.normal;
+                });
+            }
+        }
+    }
     if (!q.hit) return std::nullopt;
     RayHit hit;
     hit.collider = q.hit;
@@ -95,6 +121,21 @@ int PhysicsBackend::OverlapCircle(Vec2 center, float radius, uint32_t mask, std:
     box.lowerBound.Set(center.x - radius, center.y - radius);
     box.upperBound.Set(center.x + radius, center.y + radius);
     sim_.QueryAABB(&q, box);
+    if (hitTriggers && q.count < out.size()) {
+        RefreshIfStale(mask);
+        const b2CircleShape& circle = q.Circle();
+        b2Transform identity;
+        identity.SetIdentity();
+        for (const int layer : filled_) {
+            if (!((mask & ownLayers_) >> layer & 1u)) continue;
+            ForOwnNear(layer, box, [&](const SweepItem& it) {
+                const Collider* c = colliders_[it.slot].collider.Get();
+                if (q.count == out.size() || !c || !((mask >> LayerOf(c->GetNode())) & 1u)) return;
+                if (!b2TestOverlap(&circle, 0, &ownShapes_[it.slot].Get(), 0, identity, it.body->GetTransform())) return;
+                out[q.count++] = Handle<Component>(c);
+            });
+        }
+    }
     return static_cast<int>(q.count);
 }
 

@@ -12,14 +12,19 @@
 //
 // Events: pairs with a dynamic body come from Box2D. Box2D makes none between two non-dynamic
 // bodies, so trigger pairs there are found here, by the rule "at least one side is a trigger and
-// at least one side has a Rigidbody". Both kinds honour the layer matrix. A collider that leaves
+// at least one side has a Rigidbody". Both kinds honour the layer matrix, and layers that ignore
+// each other are never even compared: thousands of bullets on a layer that ignores itself cost a
+// flat amount each. A trigger on its kinematic Rigidbody's own node (a bullet) is kept out of
+// Box2D, so moving it costs no broad-phase work; it meets dynamic bodies where the step began,
+// exactly as a Box2D sensor would. A collider that leaves
 // the world (disabled, deactivated, destroyed) ends its pairs at once: the other side receives
 // Exit right away (after the running callbacks when it happens during delivery), while the
 // leaving node, no longer active, receives nothing.
 //
 // Queries see bodies where the last step (or SyncTransforms) put them; colliders made or resized
-// since are included. Triggers are hit unless `hitTriggers` is false. A ray that starts inside a
-// collider does not hit that collider.
+// since are included (a bullet with the layer it had at the last step or when it was made).
+// Triggers are hit unless `hitTriggers` is false. A ray that starts inside a collider does not hit that collider; of two hits at the
+// same distance either may be reported. OverlapCircle lists what it finds in no particular order.
 #include <cstdint>
 #include <memory>
 #include <optional>

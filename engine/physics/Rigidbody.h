@@ -46,6 +46,8 @@ public:
     /// Acts during the next physics step only (call it every FixedUpdate for a steady force).
     void AddForce(Vec2 force);
     void Wake();
+    /// A kinematic body whose only colliders are triggers on its own node (a bullet) is not woken
+    /// by moves of its node: it may read asleep while it flies.
     bool IsAwake() const;
     /// True while the physics world holds a body for it.
     bool HasBody() const { return physicsSlot_ >= 0; }

@@ -34,6 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLine,
                                            Case{{"--window", "10x10"}, 2}, Case{{"--window", "800x600x"}, 2},
                                            Case{{"save", "show", "--data-dir", "/tmp/kz"}, std::nullopt},
                                            Case{{"save"}, 2}, Case{{"save", "bogus"}, 2}));
+// --bullets belongs to the bullet stress scene only.
+INSTANTIATE_TEST_SUITE_P(StressFlags, CommandLine,
+                         ::testing::Values(Case{{"--scene", "BulletStress", "--bullets", "4000"}, std::nullopt},
+                                           Case{{"--bullets", "100"}, 2}, Case{{"--scene", "MainScene", "--bullets", "100"}, 2},
+                                           Case{{"--scene", "BulletStress", "--bullets", "0"}, 2}));
 
 TEST(CommandLineValues, AreKept) {
     const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
