@@ -31,6 +31,13 @@ PhysicsBackend::PhysicsBackend(PhysicsWorld& owner) : owner_(owner), sim_(b2Vec2
     filled_.reserve(32);
     events_.reserve(2048);
     deferred_.reserve(64);
+    // Every layer's sweep lists have room for as many colliders as the slots reserved above
+    // (2.6 MB in all): a layer whose pick-ups come and go through a whole run lists them without
+    // allocating.
+    for (Bucket& bk : buckets_) {
+        bk.items.reserve(colliders_.capacity());
+        bk.jumped.reserve(colliders_.capacity());
+    }
     scratch_.reserve(64);
 }
 

@@ -42,7 +42,16 @@ int32_t PhysicsBackend::NewColliderSlot() {
         freeColliders_.pop_back();
         return s;
     }
+    const size_t capacity = colliders_.capacity();
     colliders_.emplace_back();
+    // The sweep's lists grow with the slots, in this frame (which makes a node anyway), so a
+    // later step that lists the new collider allocates nothing.
+    if (colliders_.capacity() != capacity)
+        for (Bucket& bk : buckets_)
+            if (bk.items.capacity() > 0 || bk.jumped.capacity() > 0) {
+                bk.items.reserve(colliders_.capacity());
+                bk.jumped.reserve(colliders_.capacity());
+            }
     return static_cast<int32_t>(colliders_.size() - 1);
 }
 

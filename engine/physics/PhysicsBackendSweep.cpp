@@ -163,6 +163,11 @@ void PhysicsBackend::ListNewItems() const {
         if (!listable || r.listed == r.layer) continue;
         r.listed = static_cast<int8_t>(r.layer);
         Bucket& bk = buckets_[static_cast<size_t>(r.layer)];
+        if (bk.jumped.size() == bk.jumped.capacity()) {
+            // Grown once to hold every collider there could be, not doubled again and again.
+            bk.jumped.reserve(std::max(colliders_.capacity(), 2 * bk.jumped.capacity()));
+            bk.items.reserve(bk.jumped.capacity());
+        }
         SweepItem pending{};
         pending.slot = static_cast<uint32_t>(i);
         bk.jumped.push_back(pending);
