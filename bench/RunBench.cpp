@@ -3,9 +3,10 @@
 // stage has started), and the peak resident memory of a whole 20-run autoplay session of the
 // program (goal: under 150 MB). Three ways: headless (nothing drawn), headless with every frame
 // drawn as for a screenshot, and in a window (the offscreen video driver's real renderer unless
-// SDL_VIDEODRIVER says otherwise).
+// SDL_VIDEODRIVER says otherwise). In the window each frame waits for the GPU, as a frame shown
+// at the display's rate does: unthrottled, a software GL queues frames without bound and the
+// figure would be that queue's throughput, not a frame's cost.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/AutoplayBot.h"
@@ -57,15 +59,17 @@ void RunScreenAutoplay(benchmark::State& state, Drawing drawing) {
         bench::ArmAllocationSites(wasRunning);
         const auto t0 = std::chrono::steady_clock::now();
         host.World().Frame(1.0 / 60);
+        const uint64_t frameAllocs = allocs.Process(), frameMainAllocs = allocs.Thread();  // not the wait's own
+        if (drawing == Drawing::Window) host.Renderer().Finish();
         const auto t1 = std::chrono::steady_clock::now();
         bench::ArmAllocationSites(false);
         ++frames;
         // Only frames of steady play on one run screen count (not the screen changes between runs).
         if (wasRunning && RunStatus::Snapshot().RunSerial == before && RunStatus::Running()) {
             ++steadyFrames;
-            steadyAllocs += allocs.Process();
-            steadyMainAllocs += allocs.Thread();
-            worstFrame = std::max<uint64_t>(worstFrame, allocs.Process());
+            steadyAllocs += frameAllocs;
+            steadyMainAllocs += frameMainAllocs;
+            worstFrame = std::max(worstFrame, frameAllocs);
             steadyWall += std::chrono::duration<double>(t1 - t0).count();
         }
     }
@@ -89,8 +93,31 @@ BENCHMARK(BM_RunScreenAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(20000
 BENCHMARK(BM_RunScreenAutoplayKeptFrames)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_RunScreenAutoplayWindow)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
+// The high-water mark of the program's memory once it runs (0 before it has started): read from
+// /proc while it runs, because the rusage of a forked child also counts the pages it shared with
+// this process before exec, the whole benchmark program with everything the benchmarks before
+// it left in memory.
+double PeakMegabytes(pid_t pid, const std::filesystem::path& program) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    if (std::filesystem::read_symlink(proc + "/exe", ec) != program) return 0;
+    std::ifstream status(proc + "/status");
+    std::string key;
+    double kb = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return kb / 1024.0;
+}
+
 // The program itself, as a player would start it: 20 autoplay runs, headless and fast.
 void BM_AutoplaySession20Runs(benchmark::State& state) {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::canonical(KZ_BENCH_PROGRAM, ec);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const pid_t pid = ::fork();
@@ -102,14 +129,17 @@ void BM_AutoplaySession20Runs(benchmark::State& state) {
             ::_exit(127);
         }
         int status = 0;
-        struct rusage usage {};
-        ::wait4(pid, &status, 0, &usage);
+        double peak = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            peak = std::max(peak, PeakMegabytes(pid, program));
+            ::usleep(2000);
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the autoplay session did not end cleanly");
             return;
         }
-        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_rss_MB"] = peak;
         state.counters["wall_s"] = wall;
     }
 }

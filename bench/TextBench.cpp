@@ -58,6 +58,7 @@ void LabelTextChange(benchmark::State& state, bool window) {
         std::snprintf(text, sizeof text, "%u", points);
         label.SetText(text);
         world.Frame(1.0 / 60);
+        if (window) renderer.Finish();  // a frame shown at the display's rate waits for the GPU
     };
     for (int i = 0; i < 50; ++i) next();
     uint64_t before = bench::AllocationCount();
@@ -72,7 +73,10 @@ void LabelTextChange(benchmark::State& state, bool window) {
     // As many frames again with the text left alone.
     before = bench::AllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames; ++i) world.Frame(1.0 / 60);
+    for (uint64_t i = 0; i < frames; ++i) {
+        world.Frame(1.0 / 60);
+        if (window) renderer.Finish();
+    }
     const double idleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double perIdleFrame = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["unchanged_frame_us"] = idleSeconds * 1e6 / static_cast<double>(frames ? frames : 1);

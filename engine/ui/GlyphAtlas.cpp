@@ -96,7 +96,7 @@ struct GlyphAtlasAccess {
     }
 };
 
-GlyphAtlas::GlyphAtlas(FT_LibraryRec_* library, const std::string& file, int pixelSize) : pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(FT_LibraryRec_* library, const std::string& file, int pixelSize) : file_(file), pixelSize_(pixelSize) {
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.c_str(), 0, &face) != 0 || !face)
         throw FontError("cannot open font " + file);
@@ -134,7 +134,7 @@ uint32_t GlyphAtlas::SlotOf(uint32_t index) {
     FT_Face face = face_;
     // The box a glyph claims comes from loading it; its image from rendering that load.
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0)
-        throw FontError("cannot load glyph " + std::to_string(index) + " of " + face->family_name);
+        throw FontError("cannot load glyph " + std::to_string(index) + " of " + file_);
     FT_GlyphSlot slot = face->glyph;
     Glyph g;
     g.boxLeft = slot->bitmap_left;
@@ -149,9 +149,9 @@ uint32_t GlyphAtlas::SlotOf(uint32_t index) {
         g = {.boxLeft = minX, .boxTop = maxY, .boxWidth = maxX - minX, .boxRows = maxY - minY};
     }
     if (FT_HAS_COLOR(face) && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL | FT_LOAD_COLOR) != 0)
-        throw FontError("cannot load glyph " + std::to_string(index) + " of " + face->family_name);
+        throw FontError("cannot load glyph " + std::to_string(index) + " of " + file_);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-        throw FontError("cannot render glyph " + std::to_string(index) + " of " + face->family_name);
+        throw FontError("cannot render glyph " + std::to_string(index) + " of " + file_);
     const FT_Bitmap& b = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;

@@ -68,6 +68,7 @@ private:
     uint32_t SlotOf(uint32_t glyphIndex);
     friend struct GlyphAtlasAccess;
 
+    std::string file_;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* ftFont_ = nullptr;  // HarfBuzz over the FreeType face
     hb_font_t* font_ = nullptr;    // the same, with advances cached here
