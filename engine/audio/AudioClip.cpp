@@ -1,4 +1,4 @@
-#include "audio/AudioClip.h"
+#include "AudioClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "audio/DeviceFormat.h"
-#include "audio/PcmCache.h"
+#include "DeviceFormat.h"
+#include "PcmCache.h"
 #include "core/FieldIO.h"
 #include "core/Resources.h"
 #include "platform/DiskCache.h"

@@ -1,6 +1,6 @@
-#include "audio/AudioComponents.h"
+#include "AudioComponents.h"
 
-#include "audio/AudioSource.h"
+#include "AudioSource.h"
 
 namespace eng {
 

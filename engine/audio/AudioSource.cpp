@@ -1,4 +1,4 @@
-#include "audio/AudioSource.h"
+#include "AudioSource.h"
 
 #include <algorithm>
 

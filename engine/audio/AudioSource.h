@@ -7,8 +7,8 @@
 //     "mute": false, "playOnAwake": false }
 #include <memory>
 
-#include "audio/AudioClip.h"
-#include "audio/AudioSystem.h"
+#include "AudioClip.h"
+#include "AudioSystem.h"
 #include "core/Component.h"
 #include "core/Template.h"
 

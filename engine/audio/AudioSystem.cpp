@@ -1,4 +1,4 @@
-#include "audio/AudioSystem.h"
+#include "AudioSystem.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/AudioClip.h"
-#include "audio/DeviceFormat.h"
+#include "AudioClip.h"
+#include "DeviceFormat.h"
 #include "core/World.h"
 #include "platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "audio/DeviceFormat.h"
+#include "DeviceFormat.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/Synth.h"
+#include "Synth.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "audio/NoteSequence.h"
+#include "NoteSequence.h"
 
 #include <algorithm>
 #include <charconv>

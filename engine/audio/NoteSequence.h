@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/SynthParams.h"
+#include "SynthParams.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "audio/PcmCache.h"
+#include "PcmCache.h"
 
 #include <cstring>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "audio/Synth.h"
+#include "Synth.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "audio/Synth.h"
+#include "Synth.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +20,7 @@
 #include <malloc.h>
 #endif
 
-#include "audio/NoteSequence.h"
+#include "NoteSequence.h"
 #include "time/Random.h"
 
 namespace eng {

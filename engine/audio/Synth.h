@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/SynthParams.h"
+#include "SynthParams.h"
 
 namespace eng {
 

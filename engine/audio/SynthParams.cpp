@@ -1,12 +1,12 @@
-#include "audio/SynthParams.h"
+#include "SynthParams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "audio/NoteSequence.h"
-#include "audio/Synth.h"
+#include "NoteSequence.h"
+#include "Synth.h"
 #include "core/FieldIO.h"
 
 namespace eng {
