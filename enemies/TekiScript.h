@@ -1,41 +1,143 @@
 #pragma once
-// A big enemy of a wave (an ordinary one, a mid-boss or the boss).
-// STAND-IN(fight): this one holds what the wave reads — type, status, hit-point and reward shares — and is beaten
-// after FightSeconds of running once the wave has given it its hit points, paying its reward, so
-// that a wave lasts as long as a fight would.
+// A big enemy of a wave: an ordinary one, a mid-boss or the boss. Laid out in the area's wave
+// node, it receives its body when the run screen is made (InitBaseTeki) and its hit points and
+// reward when its wave's fight begins (InitTeki). It flies in to its start position, glides to its
+// base position and fights there: moves by its movement kind, attacks at intervals with the
+// patterns of its body's attack table (TekiScriptAttack.cpp), takes the girl's strikes, and when
+// its hit points are gone pays its points, bursts, sinks out of the screen and switches off.
+// STAND-IN(fight): until the fight lands it is beaten after FightSeconds of running.
 #include <cstdint>
 
+#include "common/EN_TEKI_POS_X.h"
+#include "common/EN_TEKI_POS_Y.h"
 #include "common/EN_TEKI_STATUS.h"
 #include "common/EN_TEKI_TYPE.h"
+#include "enemies/TekiEnums.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
 #include "engine/time/Routine.h"
+#include "engine/time/Tween.h"
+
+namespace eng {
+class Node;
+}
 
 namespace kz {
 
+class BaseTekiScript;
+class RunGameManagerScript;
+class TekiHpSliderScript;
+
 class TekiScript : public eng::Component {
 public:
+    EN_BASETEKI_KIND AreaTekiKind = EN_BASETEKI_KIND::BASE0;
     EN_TEKI_TYPE TekiType = EN_TEKI_TYPE::ZAKO;
-    EN_TEKI_STATUS Teki_Status = EN_TEKI_STATUS::INIT;
-    float WaveHpWariai = 1;
+    eng::Handle<BaseTekiScript> BaseTekiSc;
     float WaveExpWariai = 1;
+    int64_t Exp = 0;
+    float WaveHpWariai = 1;
+    double MaxHp = 0;
+    int MaxHpKeisuu = 0;
+    double Hp = 0;
+    int HpKeisuu = 0;
+    float AtkTamaBai = 1;
+    float TamaSpeedBai = 1;
+    std::vector<EN_ATKPATARN> AtkPatarn;
+    float AtkKankaku = 3;
+    float BaseAtkKankaku = 0;
+    float MoveSpeed = 3;
+    bool MoveSpeedRandomFlg = false;
+    float MoveWait = 1;
+    bool MoveWaitRandomFlg = false;
+    EN_TEKI_MOVE TekiMovePatarn = EN_TEKI_MOVE::NOT_MOVE;
+    EN_TEKI_MOVE_KYORI MoveKyori = EN_TEKI_MOVE_KYORI::S;
+    bool TimeOverPlayerMoveFlg = true;
+    EN_TEKI_POS_X Init_PosX{}, Start_PosX{}, Base_PosX{};
+    EN_TEKI_POS_Y Init_PosY{}, Start_PosY{}, Base_PosY{};
+    EN_TEKI_STATUS Teki_Status = EN_TEKI_STATUS::INIT;
+    bool HpBarFlg = false;
+    float HpBarYPos = -1;
+    eng::TemplateRef PreHpBar;
+    eng::Handle<TekiHpSliderScript> HpSliderSc;
+    eng::Handle<eng::Node> UICanvasObj;
+    bool MoveUpFlg = false;
+    int RenzokuAtkCt = 0;
+    int RenzokuAtkNo = 0;
+    float ShutugenTime = 0;
+    eng::Handle<RunGameManagerScript> RunGameMSc;
+    bool JyunbiOKFlg = false;
+    float Hani_HitCt = 0;
+    float AtkCt = 0;
+    bool AtkFlg = false;
+    eng::Vec3 Init_Pos, Start_Pos, Base_Pos;
+    float Random_X = 0, Random_Y = 0;
+    float Random_Speed_Min = 0, Random_Speed_Max = 0;
+    float Random_Wait_Min = 0, Random_Wait_Max = 0;
+    float Pos_z = 2;
+    eng::TweenHandle MoveTweener;
+    eng::Handle<eng::Node> DieEnshutuObj;
+    bool FirstHitFlg = true;
+    bool DoMoveStopFlg = false;
+
     float FightSeconds = 6;  // STAND-IN(fight): seconds of running until it is beaten
-    int TekiNo = 0;
-    double TekiHp = 0;
-    int TekiHpKeisuu = 0;
-    int64_t TekiExp = 0;
 
     template <class V>
     void Fields(V& v) {
+        v("AreaTekiKind", AreaTekiKind);
         v("TekiType", TekiType);
-        v("WaveHpWariai", WaveHpWariai);
         v("WaveExpWariai", WaveExpWariai);
+        v("WaveHpWariai", WaveHpWariai);
+        v("AtkTamaBai", AtkTamaBai);
+        v("TamaSpeedBai", TamaSpeedBai);
+        v("AtkPatarn", AtkPatarn);
+        v("AtkKankaku", AtkKankaku);
+        v("MoveSpeed", MoveSpeed);
+        v("MoveSpeedRandomFlg", MoveSpeedRandomFlg);
+        v("MoveWait", MoveWait);
+        v("MoveWaitRandomFlg", MoveWaitRandomFlg);
+        v("TekiMovePatarn", TekiMovePatarn);
+        v("MoveKyori", MoveKyori);
+        v("TimeOverPlayerMoveFlg", TimeOverPlayerMoveFlg);
+        v("Init_PosX", Init_PosX);
+        v("Init_PosY", Init_PosY);
+        v("Start_PosX", Start_PosX);
+        v("Start_PosY", Start_PosY);
+        v("Base_PosX", Base_PosX);
+        v("Base_PosY", Base_PosY);
+        v("HpBarFlg", HpBarFlg);
+        v("HpBarYPos", HpBarYPos);
+        v("PreHpBar", PreHpBar);
         v("FightSeconds", FightSeconds);
     }
 
-    void InitTeki(int index, double hp, int hp_keisuu, int64_t exp);
+    // --- the enemy (TekiScript.cpp)
+    /// Makes the body from its template as a child, binds it and builds its bullet pools.
+    void InitBaseTeki(const eng::TemplateRef& pre_go);
+    void InitTeki(int no, double hp, int hp_keisuu, int64_t exp);
+    /// A strike of the girl: ano her attack number (−1 no hit effect), hit_go the node struck,
+    /// wait the seconds before the damage counts.
+    void AtariTama(double damage, int damage_keisuu, int ano, eng::Node* hit_go, float wait);
+    void CounterHit(double damage, int damage_keisuu);
+    /// The body's attack event: fires the next attack in BATTLE, then clears AtkFlg.
+    void AtkStart();
+    /// Degrees of the direction from p1 to p2.
+    static float GetAim(const eng::Vec2& p1, const eng::Vec2& p2);
+
+    // --- its attacks (TekiScriptAttack.cpp)
+    void TamaCreate();
+    int ReqKougekiNo();
+    float GetAtkKankaku();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     eng::Routine StandInFight();
+    int TekiNo = 0;
 };
 
 }  // namespace kz
