@@ -93,7 +93,7 @@ private:
         mutable int8_t listed = -1;       // the layer whose bucket lists it, -1: none
         uint32_t builtStep = 0;      // the step in which its shape was last built
     };
-    // The shape of an own trigger (one on its kinematic body's own node, a bullet), in the body's
+    // The shape of an own trigger (a trigger on a kinematic body: a bullet, a pick-up), in the body's
     // frame: Box2D does not hold it, the layer buckets below find its pairs and query hits.
     struct OwnShape {
         b2CircleShape circle;

@@ -6,14 +6,12 @@
 // linear); only buckets whose layers the matrix lets meet are swept against each other, so
 // bullets that ignore each other are never paired, whatever their number.
 //
-// A trigger on its kinematic body's own node (a bullet, a hit box) is an "own" trigger: Box2D
-// would re-insert it into its broad-phase whenever the body moves, so it is not given to Box2D at
-// all. Its shape is kept here in the body's frame; it meets the dynamic bodies' fixtures where the
-// step began, with Box2D's own overlap test, as a sensor contact would; the queries look it up in
-// its bucket. Colliders on child nodes (a ground segment's solids and pick-ups) stay in Box2D with
-// the rest of their body: Box2D orders a contact's two fixtures by broad-phase proxy, and that
-// order, which decides the girl's contact normals with the ground, depends on every proxy the
-// broad-phase has held.
+// A trigger on a kinematic body (a bullet, a hit box, a pick-up on a scrolling ground segment) is
+// an "own" trigger: Box2D would re-insert it into its broad-phase whenever the body moves, which
+// for the coins of the scrolling ground was most of the cost of a step, so it is not given to Box2D
+// at all. Its shape is kept here in the body's frame; it meets the dynamic bodies' fixtures where
+// the step began, with Box2D's own overlap test, as a sensor contact would; the queries look it up
+// in its bucket. Solid colliders stay in Box2D with the rest of their body.
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +61,7 @@ bool PhysicsBackend::WantsOwnShape(int32_t slot, int32_t ownerBody) const {
     if (!r.shape.trigger || ownerBody < 0) return false;
     const BodyRec& b = bodies_[static_cast<size_t>(ownerBody)];
     const Collider* c = r.collider.Get();
-    return b.body->GetType() == b2_kinematicBody && c && b.node.Get() == &c->GetNode();
+    return b.body->GetType() == b2_kinematicBody && c;
 }
 
 void PhysicsBackend::BuildOwnShape(int32_t slot, int32_t bodySlot, const b2Shape& shape) {
