@@ -19,7 +19,9 @@
 #include "app/BulletStressScript.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "data/PlayerDataManagerScript.h"
 #include "data/SaveCommand.h"
+#include "data/SaveFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DiskCache.h"
 #include "engine/core/ContentError.h"
@@ -147,6 +149,22 @@ int RunApplication(int argc, const char* const* argv) {
         std::filesystem::remove_all(scratchData, ec);
         std::filesystem::create_directories(scratchData, ec);
         opt.dataDir = scratchData.string();
+    }
+    if (opt.area > 0 || opt.levels) {
+        // The bot's area and levels make a fresh save: an existing one is never changed.
+        std::error_code ec;
+        const std::filesystem::path saved = std::filesystem::path(opt.dataDir) / SaveFile::kFileName;
+        if (std::filesystem::exists(saved, ec)) {
+            std::cerr << "kazekiri: --area and --levels set up a fresh save, but " << saved.string()
+                      << " exists; give another --data-dir (or none: the bot then plays on a save of its own)\n";
+            return kExitBadFlag;
+        }
+        PlayerDataManagerScript::SetFreshRecordSetup([area = opt.area, levels = opt.levels](GameDataClass& g) {
+            if (area > 0) g.StageClearNo = (area - 1) * 3;
+            if (levels)
+                for (size_t i = 0; i < levels->size(); ++i) (*g.LvData)[i] = (*levels)[i];
+            g.ChLvData = g.LvData;
+        });
     }
     struct ScratchCleanup {
         std::filesystem::path dir;

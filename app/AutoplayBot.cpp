@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReferenceScreen.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Trace.h"
@@ -38,9 +39,10 @@ AutoplayBot::AutoplayBot(eng::InputSystem& input, eng::PhysicsWorld& physics, Au
     : input_(input), physics_(physics), settings_(settings), random_(settings.seed ^ 0xB07B07B07ull) {}
 
 std::string AutoplayBot::Format(const AutoplayResult& r) {
-    char line[200];
-    std::snprintf(line, sizeof line, "run=%d area=%d stage=%d points=%llu hearts=%d end=%s seconds=%.2f", r.run, r.area,
-                  r.stage, static_cast<unsigned long long>(r.points), r.hearts, r.cleared ? "cleared" : "lost", r.seconds);
+    char line[240];
+    std::snprintf(line, sizeof line, "run=%d area=%d stage=%d points=%llu hearts=%d end=%s seconds=%.2f kills=%d mikiri=%d", r.run,
+                  r.area, r.stage, static_cast<unsigned long long>(r.points), r.hearts, r.cleared ? "cleared" : "lost", r.seconds,
+                  r.kills, r.mikiri);
     return line;
 }
 
@@ -74,6 +76,10 @@ void AutoplayBot::FrameEnd(eng::World& world) {
         for (const char* layer : {"Ground", "BlockLayer", "TamaYukaLayer"}) {
             const int n = world.Layers().Find(layer);
             if (n >= 0) groundMask_ |= 1u << n;
+        }
+        for (const char* layer : {"StageTeki", "TekiTama", "TekiTama2", "TouchHazard"}) {
+            const int n = world.Layers().Find(layer);
+            if (n >= 0) threatMask_ |= 1u << n;
         }
     }
     const std::string& scene = world.Scenes().ActiveSceneName();
@@ -139,7 +145,9 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
                  .points = run.NowPoints,
                  .hearts = cleared ? lastHp_ : 0,  // a lost run has lost its last heart
                  .cleared = cleared,
-                 .seconds = world.GetTime().TimeSinceStart() - runStartTime_};
+                 .seconds = world.GetTime().TimeSinceStart() - runStartTime_,
+                 .kills = run.Kills,
+                 .mikiri = run.Mikiri};
         if (settings_.report) *settings_.report << Format(last_) << std::endl;
         eng::Trace::Event("autoplay", "run", last_.run, "end", last_.cleared ? "cleared" : "lost");
         if (settings_.runs > 0 && finished_ >= settings_.runs) world.RequestQuit();
@@ -162,6 +170,16 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const LevelManager* level = LevelManager::Instance();
     const float speed = level ? level->Speed() : 10.0f;
 
+    if (threatCooldown_ > 0) threatCooldown_ -= kStep;
+    if (!holding_ && threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
+        // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
+        threatCooldown_ = 0.3f;
+        if (!random_.Chance(settings_.mikiriMissChance)) {
+            shortTap_ = true;
+            Press(world, kJump);
+            return;
+        }
+    }
     if (holding_) {
         holdTime_ += kStep;
         // A full jump: hold until she stops rising; a short tap lets go at once.
@@ -185,6 +203,12 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     hesitate_ = -1;
     shortTap_ = random_.Chance(settings_.shortTapChance);
     Press(world, kJump);
+}
+
+bool AutoplayBot::ThreatInReach(const eng::Vec3& pos) const {
+    if (threatMask_ == 0) return false;
+    // Her mikiri circle (1.2 about her, a little below her middle), a touch ahead: threats come from the right.
+    return static_cast<bool>(physics_.OverlapCircleAny({pos.x + 0.3f, pos.y - 0.07f}, 1.15f, threatMask_));
 }
 
 float AutoplayBot::GroundAt(float x) const {

@@ -32,6 +32,7 @@ struct AutoplaySettings {
     uint64_t seed = 0;
     float hesitateChance = 0.06f;  // a needed jump comes late
     float shortTapChance = 0.04f;  // a jump is let go at once
+    float mikiriMissChance = 0.15f;  // a threat within her mikiri reach goes unanswered
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
 };
@@ -45,6 +46,8 @@ struct AutoplayResult {
     int hearts = 0;      // hearts left when it ended
     bool cleared = false;
     double seconds = 0;  // simulated seconds from the start of the run
+    int kills = 0;       // enemies and stage enemies beaten
+    int mikiri = 0;
 };
 
 class AutoplayBot : public eng::System {
@@ -70,12 +73,16 @@ private:
     bool JumpNeeded(float footY, float speed) const;
     /// `gravity`: her downward acceleration in play.
     bool FallEndsInPit(float y, float vy, float speed, float gravity) const;
+    /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
+    bool ThreatInReach(const eng::Vec3& pos) const;
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;
     AutoplaySettings settings_;
     eng::Random random_;
     uint32_t groundMask_ = 0;
+    uint32_t threatMask_ = 0;
+    float threatCooldown_ = 0;  // seconds until a threat is looked at again
     uint32_t runSerial_ = 0;
     bool runStarted_ = false;
     bool runReported_ = false;

@@ -2,9 +2,31 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
+
+#include "data/LevelCaps.h"
 #include <ostream>
 
 namespace kz {
+
+namespace {
+
+// Six comma-separated whole numbers, each within its level's cap.
+bool ParseLevels(const std::string& text, std::array<int, 6>& out) {
+    size_t at = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const size_t end = text.find(',', at);
+        const std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        out[i] = std::stoi(part);
+        if (out[i] > kMaxLvNum[i]) return false;
+        if ((end == std::string::npos) != (i + 1 == out.size())) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOptions& out, std::ostream& cout,
                                     std::ostream& cerr) {
@@ -39,6 +61,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--record", out.recordFile, "Write the session's input events to FILE in the format of --input");
     app.add_option("--bullets", out.bullets, "With --scene BulletStress: N bullets in its pool (default 1000)")
         ->check(CLI::Range(1, kMaxStressBullets));
+    app.add_option("--area", out.area, "With --autoplay: the bot's fresh save starts at area N (1-32)")->check(CLI::Range(1, 32));
+    std::string levels;
+    app.add_option("--levels", levels,
+                   "With --autoplay: the fresh save's levels ATK,FIRST,RENZOKU,HP,JUMP,LUCK (six numbers within their caps)");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
     save->fallthrough();  // --data-dir may come after the verb
@@ -63,6 +89,20 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     if (out.bullets > 0 && out.scene != kStressScene) {
         cerr << "kazekiri: --bullets needs --scene " << kStressScene << "\n\n" << app.help();
         return 2;
+    }
+    if ((out.area > 0 || !levels.empty()) && !out.autoplay) {
+        cerr << "kazekiri: --area and --levels need --autoplay\n\n" << app.help();
+        return 2;
+    }
+    if (!levels.empty()) {
+        std::array<int, 6> lv{};
+        if (!ParseLevels(levels, lv)) {
+            cerr << "kazekiri: --levels: expected six levels ATK,FIRST,RENZOKU,HP,JUMP,LUCK, each from 0 to "
+                 << kMaxLvNum[0] << "," << kMaxLvNum[1] << "," << kMaxLvNum[2] << "," << kMaxLvNum[3] << ","
+                 << kMaxLvNum[4] << "," << kMaxLvNum[5] << ", got \"" << levels << "\"\n\n" << app.help();
+            return 2;
+        }
+        out.levels = lv;
     }
     if (!window.empty()) {
         int w = 0, h = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the kazekiri program.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -29,6 +30,8 @@ struct LaunchOptions {
     std::string recordFile;  // where to write the session's input events
     bool noCache = false;    // make every picture and sound afresh, keep nothing in the cache folder
     int bullets = 0;         // with --scene BulletStress: bullets in the pool (0: the scene's own)
+    int area = 0;            // with autoplay: the fresh save starts at this area (1-based; 0: the first)
+    std::optional<std::array<int, 6>> levels;  // with autoplay: the fresh save's six levels, ATK … LUCK
 };
 
 /// The bullet stress scene and the most bullets --bullets takes.

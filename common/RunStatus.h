@@ -48,6 +48,8 @@ struct RunSnapshot {
     int AreaNaiStageNo = 0;  // stage within the area
     int CurrentHp = 0;
     uint64_t NowPoints = 0;
+    int Kills = 0;           // enemies and stage enemies beaten in this run
+    int Mikiri = 0;          // mikiri made in this run
     eng::Handle<eng::Node> Player;  // the girl's node, empty until she is made
 };
 

@@ -71,6 +71,15 @@ const SaveSettings& PlayerDataManagerScript::Settings() { return CurrentConfigur
 
 bool PlayerDataManagerScript::IsConfigured() { return CurrentConfiguration().set; }
 
+namespace {
+std::function<void(GameDataClass&)>& FreshRecordSetup() {
+    static std::function<void(GameDataClass&)> setup;
+    return setup;
+}
+}  // namespace
+
+void PlayerDataManagerScript::SetFreshRecordSetup(std::function<void(GameDataClass&)> setup) { FreshRecordSetup() = std::move(setup); }
+
 PlayerDataManagerScript* PlayerDataManagerScript::Instance() { return SharedInstance().Get(); }
 
 PlayerDataManagerScript::PlayerDataManagerScript()
@@ -128,6 +137,7 @@ bool PlayerDataManagerScript::DataLoad() {
     const std::string path = getDataFileName();
     if (path.empty()) {
         GameData = GameDataClass::Fresh();
+        if (FreshRecordSetup()) FreshRecordSetup()(GameData);
         return false;
     }
     SaveFile file(path, AesClass);
@@ -162,6 +172,7 @@ bool PlayerDataManagerScript::DataLoad() {
 
 void PlayerDataManagerScript::DataInit() {
     GameData = GameDataClass::Fresh();
+    if (FreshRecordSetup()) FreshRecordSetup()(GameData);
     SaveData();
 }
 

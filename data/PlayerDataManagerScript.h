@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ public:
     /// The settings given to Configure (defaults and no folder when none were).
     static const SaveSettings& Settings();
     static bool IsConfigured();
+    /// Applied to every fresh record before it is first saved (the bot's --area and --levels);
+    /// none by default.
+    static void SetFreshRecordSetup(std::function<void(GameDataClass&)> setup);
 
     /// The shared instance, or null before the first one woke (or after it was destroyed).
     static PlayerDataManagerScript* Instance();

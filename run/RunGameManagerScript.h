@@ -180,6 +180,9 @@ public:
 
     // --- points, hearts, items, area gauge
     void AddPoints(uint64_t pointsToAdd);
+    /// Tallies of the run, for the bot's report.
+    void CountKill();
+    void CountMikiri();
     void SetPoints(uint64_t points);
     void AutoIncrementScore(int status);
     void ChangeRunStatus();

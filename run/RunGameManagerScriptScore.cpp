@@ -53,6 +53,14 @@ void RunGameManagerScript::PublishRun() {
     view.Player = currentPlayer_.Get() ? eng::Handle<eng::Node>(currentPlayer_->GetNode()) : eng::Handle<eng::Node>();
 }
 
+void RunGameManagerScript::CountKill() {
+    if (status_.Current()) ++RunStatus::snapshot_.Kills;
+}
+
+void RunGameManagerScript::CountMikiri() {
+    if (status_.Current()) ++RunStatus::snapshot_.Mikiri;
+}
+
 void RunGameManagerScript::ShowPoints() {
     if (!ScoreLabel) return;
     FormatThousands(nowPoints_, scoreText_);
