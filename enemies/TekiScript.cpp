@@ -47,6 +47,10 @@ EN_GAME_STATUS RunState() { return RunStatus::Get(); }
 // --- creation -------------------------------------------------------------------------------------
 
 void TekiScript::Awake() {
+    // An enemy the layout keeps switched off is created when its wave's fight switches it on, in
+    // the middle of InitTeki, which has done these steps first.
+    if (created_) return;
+    created_ = true;
     if (!RunGameMSc) RunGameMSc = RunGameManagerScript::Instance();
     Pos_z = 2;
     BaseAtkKankaku = AtkKankaku;
@@ -112,6 +116,7 @@ void TekiScript::InitTeki(int no, double hp, int hp_keisuu, int64_t exp) {
     if (const eng::Node* parent = GetNode().Parent())
         if (const WaveObjScript* w = parent->GetComponent<WaveObjScript>()) wave = w->LocalStageCt * 2 + w->LocalWaveCt;
     TekiId = wave * 100 + no;
+    Awake();
 
     // Later enemies of a wave are drawn slightly in front of earlier ones.
     Pos_z = 2 + static_cast<float>(no) * -0.01f;

@@ -170,6 +170,7 @@ private:
     eng::Routine DieFunc();
 
     int TekiId = 0;
+    bool created_ = false;
     float hpSliderBaseY_ = 0;
 };
 
