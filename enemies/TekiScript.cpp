@@ -443,7 +443,10 @@ eng::Routine TekiScript::DieFunc() {
         co_await eng::NextFrame();
         HpSliderSc.Reset();
     }
-    if (RunGameManagerScript* run = RunGameMSc.Get()) run->AddPoints(static_cast<uint64_t>(std::max<int64_t>(Exp, 0)));
+    if (RunGameManagerScript* run = RunGameMSc.Get()) {
+        run->AddPoints(static_cast<uint64_t>(std::max<int64_t>(Exp, 0)));
+        run->CountKill();
+    }
 
     const bool big = TekiType == EN_TEKI_TYPE::TYUUBOSS || TekiType == EN_TEKI_TYPE::BOSS;
     DieEnshutuObj.Reset();
