@@ -27,7 +27,7 @@ namespace {
 constexpr int kStageTeki = 15, kTeki = 16;
 constexpr uint32_t kHerGroundMask = 99072;  // the layers her attack ray sees
 
-const char* const kFamilies[] = {"meadow"};
+const char* const kFamilies[] = {"meadow", "bamboo", "desert", "seaside", "snowfield", "cave", "volcano", "castletown"};
 
 /// Counts the attack events its node receives.
 struct AtkEventCounter : eng::Component {
