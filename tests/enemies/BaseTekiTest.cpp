@@ -119,13 +119,13 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "AreaData");
-        fs::create_directories(root_ / "Enemies");
+        fs::create_directories(root_ / "TestBodies");
         const fs::path content = KZ_SOURCE_CONTENT_DIR;
         for (const auto& e : fs::directory_iterator(content))
             if (e.path().filename() != "AreaData") fs::create_directory_symlink(e.path(), root_ / e.path().filename());
         for (const auto& e : fs::directory_iterator(content / "AreaData"))
             if (e.path().filename() != "Area1Obj.json") fs::create_symlink(e.path(), root_ / "AreaData" / e.path().filename());
-        std::ofstream(root_ / "Enemies" / "TestBody.json") << R"({"name": "TestBody", "components": [{"type": "BaseTekiScript"}]})";
+        std::ofstream(root_ / "TestBodies" / "TestBody.json") << R"({"name": "TestBody", "components": [{"type": "BaseTekiScript"}]})";
     }
     void TearDown() override {
         BareRun::TearDown();
@@ -136,7 +136,7 @@ protected:
         std::ifstream in(std::string(KZ_SOURCE_CONTENT_DIR) + "/AreaData/Area1Obj.json");
         nlohmann::json area = nlohmann::json::parse(in);
         area["components"][0]["TekiBaseObj"] = nlohmann::json::array();
-        for (int i = 0; i < bodies; ++i) area["components"][0]["TekiBaseObj"].push_back("Enemies/TestBody");
+        for (int i = 0; i < bodies; ++i) area["components"][0]["TekiBaseObj"].push_back("TestBodies/TestBody");
         for (auto& child : area["children"])
             if (child["name"] == "Stage1Wave1") {
                 child["components"][0]["TekiObj"] = {"Stage1Wave1/Boss"};
