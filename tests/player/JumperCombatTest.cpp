@@ -165,9 +165,11 @@ TEST_P(Mikiri, CatchesWhatIsNearHerFeetWhenSheJumps) {
     const float bx = c.far ? 1.45f : 0.6f;
     std::vector<eng::Node*> bullets;
     std::vector<eng::Handle<eng::Node>> hazards;
-    std::vector<kz::StageTekiScript*> stage;
     for (int i = 0; i < c.bullets; ++i) bullets.push_back(&Bullet(i % 2 ? -bx : bx, 0.2f));
-    for (int i = 0; i < c.stage; ++i) stage.push_back(c.far ? &StageEnemy(1.1f, 1.2f) : &StageEnemy(0.55f, 1.0f));
+    for (int i = 0; i < c.stage; ++i) {
+        if (c.far) StageEnemy(1.1f, 1.2f);
+        else StageEnemy(0.55f, 1.0f);
+    }
     for (int i = 0; i < c.hazards; ++i) hazards.emplace_back(&Hazard(-bx, 0.5f));
     girl->AtkPowerUpCt = 0.5f;  // the boost stands still outside RUN
     Frames(2);
@@ -181,12 +183,6 @@ TEST_P(Mikiri, CatchesWhatIsNearHerFeetWhenSheJumps) {
     EXPECT_EQ(ActiveCopies(sparks), caught ? c.bullets + c.stage + c.hazards : 0);
     for (eng::Node* b : bullets) EXPECT_NE(b->ActiveSelf(), caught);
     for (const auto& h : hazards) EXPECT_NE(static_cast<bool>(h), caught);
-    // The stage enemy takes its counter hit (and dies of it).
-    for (kz::StageTekiScript* s : stage) {
-        if (caught) {
-            EXPECT_GE(s->Teki_Status, kz::EN_TEKI_STATUS::COUNTER_HIT);
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MikiriCase{"AHazard", 0, 0, 1, false, "mikiri bullets=0 stage=0 hazards=1"},
                       MikiriCase{"NothingWithinReach", 2, 1, 1, true, ""}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GirlStrikes, AMikiriGivesTheStageEnemyItsCounterHit) {
+    Fighter();
+    run->PlayerData.Atk = 3;
+    kz::StageTekiScript& steki = StageEnemy(0.55f, 1.0f);
+    Frames(2);
+    JumpNow();
+    EXPECT_EQ(Traced("mikiri"), std::vector<std::string>{"mikiri bullets=0 stage=1 hazards=0"});
+    // The counter hit puts it out of the fight (and kills it).
+    EXPECT_GE(steki.Teki_Status, kz::EN_TEKI_STATUS::COUNTER_HIT);
+}
 
 TEST_F(GirlStrikes, TheCounterSwingEndsByItself) {
     // On the ground it returns to running; strikes may start again.
