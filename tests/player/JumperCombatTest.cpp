@@ -10,6 +10,14 @@ using kz::EN_GAME_STATUS;
 using kz::EN_PLAYER_ANIME;
 using kz::EN_POOL_OBJ;
 
+// Counts what touches an enemy's hit box, to see the range box reach it.
+struct Touches : eng::Component {
+    std::vector<std::string> names;
+    void OnTriggerEnter(const eng::Contact2D& c) override {
+        if (c.other) names.push_back(c.other->Name());
+    }
+};
+
 class GirlStrikes : public test::GirlFights {
 protected:
     /// She runs (status RUN) with a gauge of 300 that refills at `refill` per second.
@@ -94,6 +102,9 @@ TEST_F(GirlStrikes, AWallInHerLineStopsTheStrike) {
 TEST_F(GirlStrikes, TheSlashOpensTheRangeBoxAMomentAfterTheHit) {
     Running(0);
     Enemy("Teki", 2);
+    auto& other = Enemy("Other", -4.5f);  // behind the first, off the ray's line
+    other.SetPosition({-4.5f, kGroundTop + 1.8f, 2});
+    auto& touches = other.AddComponent<Touches>();
     run->PlayerData.Atk = 7;
     run->PlayerData.AtkKeisuu = 2;
     kz::AtkHaniScript& hani = *girl->AtkHaniSc;
@@ -113,6 +124,7 @@ TEST_F(GirlStrikes, TheSlashOpensTheRangeBoxAMomentAfterTheHit) {
         slashShown |= slash.Enabled();
     }
     EXPECT_NEAR(open, 3, 1);
+    EXPECT_EQ(touches.names, std::vector<std::string>{"AtkHani"});  // the box reached it
     EXPECT_TRUE(slashShown);
     EXPECT_FALSE(slash.Enabled());
     EXPECT_FALSE(girl->SpRen2->Enabled());  // the follow-ups' slash
