@@ -167,6 +167,7 @@ void Jumper::CheckCounter() {
         if (eng::Node* aura = RedOuraObj.Get()) aura->SetActive(true);
     }
     eng::Trace::Event("mikiri", "bullets", bullets, "stage", stage, "hazards", hazards);
+    if (RunGameManagerScript* run = RGManagerSc.Get()) run->CountMikiri();
 }
 
 void Jumper::PlayerAtariHantei(bool on) {
