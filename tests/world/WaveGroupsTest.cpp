@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#include "engine/core/ContentError.h"
 
 #include "tests/enemies/StageTekiKit.h"
 
@@ -292,6 +295,57 @@ TEST_F(WaveGroups, PoolsArePreTakenOffScreenAndStopAtTheirCap) {
     EXPECT_EQ(bullets.maxCount, 13);
     EXPECT_EQ(bullets.pooledObjectList.size(), 4u) << "one, then AtkPoolNum more";
     for (const auto& h : bullets.pooledObjectList) EXPECT_EQ(h->Position(), (eng::Vec3{20, 0, 0}));
+}
+
+TEST_F(WaveGroups, TheStageEnemyTablesMustHoldTogether) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Kind>&, std::vector<Pattern>&)> spoil;
+        const char* path;
+    };
+    const std::vector<Case> cases = {
+        {"a row out of place", [](auto& k, auto&) { k[1].No = 0; }, "StageTekiData/1/No"},
+        {"a kind without its template", [](auto& k, auto&) { k[0].TekiObj = {}; }, "StageTekiData/0/TekiObj"},
+        {"five shots", [](auto& k, auto&) { k[1].AtkNum = 5; }, "StageTekiData/1/AtkNum"},
+        {"a pattern that is not there", [](auto& k, auto&) { k[0].ShutuKind = {kz::EN_STEKI_SHUTU_KIND::SHUTU3}; },
+         "StageTekiData/0/ShutuKind/0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Kind> kinds = {MakeKind(0), MakeKind(1)};
+        std::vector<Pattern> patterns = {Pattern{}};
+        c.spoil(kinds, patterns);
+        try {
+            Area(kinds, patterns);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const eng::ContentError& e) {
+            EXPECT_NE(e.JsonPath().find(c.path), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(e.File().find("AreaData/"), std::string::npos) << e.what();
+        }
+        world->Destroy(ctl->GetNode());
+        Frames(1);
+    }
+}
+
+TEST_F(WaveGroups, TheLeftmostLivingBigEnemyLeftOfTen) {
+    Area({MakeKind(0)}, {Pattern{}});
+    wave->TekiObj.clear();
+    wave->TekiSc.clear();
+    float fx = 0, fy = 0;
+    EXPECT_FALSE(wave->ReqTekiPos(fx, fy)) << "no big enemies";
+    struct Big {
+        float x, y;
+        S status;
+    };
+    for (const Big& b : {Big{12, 1, S::BATTLE}, Big{3, 2, S::DIE}, Big{7, -1, S::BATTLE}, Big{9, 0.5f, S::COUNTER_HIT}}) {
+        eng::Node& n = world->CreateNode("Big", &wave->GetNode());
+        n.SetPosition({b.x, b.y, 2});
+        auto& teki = n.AddComponent<kz::TekiScript>();
+        teki.Teki_Status = b.status;
+        wave->TekiSc.emplace_back(&teki);
+    }
+    ASSERT_TRUE(wave->ReqTekiPos(fx, fy));
+    EXPECT_EQ(fx, 7);
+    EXPECT_EQ(fy, -1);
 }
 
 }  // namespace
