@@ -27,6 +27,8 @@ constexpr float kLeaveX = -12;          // off the left edge: gone
 constexpr float kHitImmunity = 0.2f;
 constexpr float kRenzokuWindow = 1.0f;  // a hit within this long of the last is a follow-up
 constexpr size_t kMaxShots = 4;
+constexpr size_t kShutuKinds = 14;      // every appearance-pattern row
+constexpr size_t kPathRoom = 64;
 
 // A name's hash as the animator's parameters are known by (FNV-1a).
 int NameHash(const char* s) {
@@ -46,6 +48,10 @@ void StageTekiScript::Awake() {
     oriRotation_ = GetNode().LocalRotation();
     MyMovingObj = GetNode().GetComponent<MovingObject>();
     AtkXPos.reserve(kMaxShots);  // the one storage of every life
+    // Room for the row copied in at each use, so a copy's first flight allocates nothing.
+    STekiDataSt.ShutuKind.reserve(kShutuKinds);
+    STekiDataSt.TekiObj.path.reserve(kPathRoom);
+    STekiDataSt.AtkObj.path.reserve(kPathRoom);
 }
 
 void StageTekiScript::Start() {

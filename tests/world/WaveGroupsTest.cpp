@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/ContentError.h"
 
 #include "tests/enemies/StageTekiKit.h"
@@ -346,6 +347,22 @@ TEST_F(WaveGroups, TheLeftmostLivingBigEnemyLeftOfTen) {
     ASSERT_TRUE(wave->ReqTekiPos(fx, fy));
     EXPECT_EQ(fx, 7);
     EXPECT_EQ(fy, -1);
+}
+
+TEST_F(WaveGroups, AGroupOfParkedCopiesAllocatesNothing) {
+    Area({MakeKind(0, 6)}, {Of(P::RANDOM_POS, 1)});
+    eng::Trace::SetEnabled(false);
+    wave->CreateStageTeki();  // a first group of one: the routines' frames are made
+    Frames(30);
+    ParkAll(EnemyPool());
+    ctl->StageShutuDatas[0] = Of(P::RANDOM_POS, 3, 2, 0.1f);
+    wave->STekiCt = 0;
+    Frames(1);
+    const bench::AllocationSpan span;
+    wave->CreateStageTeki();  // five of its six copies fly for the first time
+    Frames(20);
+    EXPECT_EQ(span.Thread(), 0u);
+    EXPECT_EQ(Flying(EnemyPool()).size(), 6u);
 }
 
 }  // namespace
