@@ -259,7 +259,8 @@ void WaveObjScript::CreateStagePos(const STekiShutuSt& s, const StageTekiDataSt&
     if (!challenge && gageCt > 30) hp *= 1 + (gageCt - 30) * 0.02;  // a long boss fight hardens them
     int64_t exp = 0;
     if (!challenge) {
-        exp = std::max<int64_t>(static_cast<int64_t>(static_cast<double>(ExWaveData.TekiExp) * StageTekiExpWari[size]), 2);
+        // In single precision, as the ratios are: 1000 x 0.01 is 10, not 9.99999977.
+        exp = std::max<int64_t>(static_cast<int64_t>(static_cast<float>(ExWaveData.TekiExp) * StageTekiExpWari[size]), 2);
         if (LocalStageCt == 0 && LocalWaveCt == 0) exp /= 2;  // the area's very first wave
     }
 

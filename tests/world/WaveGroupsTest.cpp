@@ -231,6 +231,7 @@ TEST_F(WaveGroups, HitPointsAndRewardsBySizeClassFightLengthAndWave) {
         {"LL later", kz::EN_STAGETEKI_KIND::LL, 1, 0, 0, false, 6, 12, false},
         {"M, 40 s into a boss fight", kz::EN_STAGETEKI_KIND::M, 0, 1, 40, false, 3 * 1.2, 8, false},
         {"at least 2, then halved: 1", kz::EN_STAGETEKI_KIND::L, 0, 0, 0, false, 4, 1, true},
+        {"L later: 1000 x 0.01 is 10", kz::EN_STAGETEKI_KIND::L, 2, 1, 0, false, 4, 10, false},
         {"challenge: no points, no growth", kz::EN_STAGETEKI_KIND::S, 0, 0, 60, true, 2, 0, false},
     };
     Kind k = MakeKind(0);
