@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/StageTekiDataSt.h"
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -70,13 +71,17 @@ public:
     std::vector<StageDataClass> StageDatas;
     bool ZoomOutFlg = false;
     eng::Handle<RunGameManagerScript> RGManager;
-    std::vector<eng::TemplateRef> TekiBaseObj;          // enemy bodies (filled with the enemies)
+    std::vector<eng::TemplateRef> TekiBaseObj;          // enemy bodies, indexed by an enemy's AreaTekiKind
+    std::vector<StageTekiDataSt> StageTekiData;         // stage-enemy kinds; row k has No k
+    std::vector<STekiShutuSt> StageShutuDatas;          // appearance patterns of their groups
     std::vector<eng::Handle<PoolScript>> StageTekiPoolObj;
 
     template <class V>
     void Fields(V& v) {
         v("StageDatas", StageDatas);
         v("TekiBaseObj", TekiBaseObj);
+        v("StageTekiData", StageTekiData);
+        v("StageShutuDatas", StageShutuDatas);
     }
 
     /// ch_flg: a new stage of the area begins (its images, wave 0, the girl back to running);
