@@ -34,7 +34,7 @@ ENEMY_KEYS = {"name", "body", "TekiType", "WaveExpWariai", "WaveHpWariai", "AtkT
               "AtkPatarn", "AtkKankaku", "MoveSpeed", "MoveSpeedRandomFlg", "MoveWait", "MoveWaitRandomFlg",
               "TekiMovePatarn", "MoveKyori", "TimeOverPlayerMoveFlg", "Init_Pos", "Start_Pos", "Base_Pos",
               "HpBarFlg", "HpBarYPos", "PreHpBar", "note"}
-KIND_KEYS = {"like", "STekiKind", "figure", "PoolNum", "STekiAtkPatarn", "fnum1", "AtkObj", "AtkPoolNum",
+KIND_KEYS = {"like", "No", "STekiKind", "figure", "PoolNum", "STekiAtkPatarn", "fnum1", "AtkObj", "AtkPoolNum",
              "ShutuKind", "MoveKind", "MovePara", "RandomSpeed", "MoveXNum", "NextTekiWaitBai", "AtkNum",
              "AtkRange", "SizeBai", "note"}
 SHUTU_KEYS = {"like", "StageTekiShutugenP", "RenzokuCt", "RenzokuTime", "STekiNum", "fPara1", "note"}
