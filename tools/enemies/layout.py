@@ -212,6 +212,15 @@ class Design:
                 raise DesignError(f"{sw}: {WAVES} waves, not {len(waves)}")
             out_waves = [self.wave(fam, bodies, w_entry, f"{sw} wave {w + 1}") for w, w_entry in enumerate(waves)]
             out_stages.append({"StageTekiKind": stk, "STekiCtMin": num(lo), "STekiCtMax": num(hi), "waves": out_waves})
+        # Every row is pooled when the area loads: one that nothing sends only costs memory.
+        sent = {k for st in out_stages for k in st["StageTekiKind"]}
+        for i, name in enumerate(kind_names):
+            if i not in sent:
+                raise DesignError(f"{where} stage enemy {i} ({name}): no stage sends it (StageTekiKind)")
+        used = {s for row in kinds for s in row["ShutuKind"]}
+        for i, name in enumerate(shutu_names):
+            if i not in used:
+                raise DesignError(f"{where} shutu {i} ({name}): no stage-enemy kind uses it (ShutuKind)")
         return {"TekiBaseObj": [f"Enemies/{fam}/{b}" for b in bodies], "StageTekiData": kinds,
                 "StageShutuDatas": shutu, "stages": out_stages}
 
