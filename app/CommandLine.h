@@ -29,11 +29,15 @@ struct LaunchOptions {
     std::string recordFile;  // where to write the session's input events
     bool noCache = false;    // make every picture and sound afresh, keep nothing in the cache folder
     int bullets = 0;         // with --scene BulletStress: bullets in the pool (0: the scene's own)
+    int pattern = -1;        // with --scene PatternLab: the bullet pattern shown first (−1: the scene's own)
 };
 
 /// The bullet stress scene and the most bullets --bullets takes.
 inline constexpr const char* kStressScene = "BulletStress";
 inline constexpr int kMaxStressBullets = 20000;
+/// The pattern lab and the patterns --pattern takes (0 … 42).
+inline constexpr const char* kPatternLabScene = "PatternLab";
+inline constexpr int kMaxPattern = 42;
 
 /// Exit codes of the program.
 inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script
