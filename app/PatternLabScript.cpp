@@ -17,6 +17,7 @@ namespace kz {
 namespace {
 
 constexpr float kReferenceMiddle = 568;  // half the reference screen's width, in points
+constexpr bool kIncludeInactive = true;
 
 // Every copy of the lab's pool back in the pool, so a new pattern starts on a clear screen.
 void Park(const eng::TemplateRef& tpl, eng::World& world, int maxCount) {
@@ -37,7 +38,7 @@ void PatternLabScript::Start() {
     SetTekiAtkStandIn(girl);
     // The enemy's body is its child, as the run screen makes it.
     if (TekiScript* enemy = teki.Get(); enemy && !enemy->BaseTekiSc)
-        enemy->BaseTekiSc = enemy->GetNode().GetComponentInChildren<BaseTekiScript>(true);
+        enemy->BaseTekiSc = enemy->GetNode().GetComponentInChildren<BaseTekiScript>(kIncludeInactive);
     if (!teki || !teki->BaseTekiSc || !bullet || !object) {
         eng::Log::Dev("PatternLabScript on '", GetNode().Name(), "' needs an enemy with a body, a bullet and an object");
         return;

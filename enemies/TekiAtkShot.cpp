@@ -23,6 +23,7 @@ constexpr eng::Vec3 kStill{0, 0, 0};
 // Every bullet counts on contact from the moment it flies; none is thrown in an arc.
 constexpr bool kColliderOn = true;
 constexpr bool kNoParabola = false;
+constexpr bool kKeepWorld = true;  // re-parenting keeps the bullet's world scale
 
 // Off-screen rows start just past the right edge, on lanes 2 units apart.
 constexpr float kOffScreenX = 12;
@@ -133,7 +134,7 @@ void FireHolding(const TekiAtkRow& row, const TekiAtkShot& s) {
     for (int i = 0; i < row.count; ++i) {
         eng::Node* b = Take(s);
         if (!b) return;
-        if (s.teki) b->SetParent(s.teki, true);
+        if (s.teki) b->SetParent(s.teki, kKeepWorld);
         float hold = kLineHold;
         if (row.dousa == EN_TAMADOUSA::PLAYER) hold = row.count == 1 ? kSinglePlayerHold : kPlayerHold[i];
         Launch(s, *b, {x, top - static_cast<float>(i), kTekiTamaZ}, 0.0f,
