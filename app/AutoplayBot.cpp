@@ -171,8 +171,13 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const float speed = level ? level->Speed() : 10.0f;
 
     if (threatCooldown_ > 0) threatCooldown_ -= kStep;
-    if (!holding_ && threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
+    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
         // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
+        // Holding a jump, it lets go first: the next touch is the air jump that cuts.
+        if (holding_) {
+            Release();
+            return;
+        }
         threatCooldown_ = 0.3f;
         if (!random_.Chance(settings_.mikiriMissChance)) {
             shortTap_ = true;
@@ -208,7 +213,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
 bool AutoplayBot::ThreatInReach(const eng::Vec3& pos) const {
     if (threatMask_ == 0) return false;
     // Her mikiri circle (1.2 about her, a little below her middle), a touch ahead: threats come from the right.
-    return static_cast<bool>(physics_.OverlapCircleAny({pos.x + 0.3f, pos.y - 0.07f}, 1.15f, threatMask_));
+    return static_cast<bool>(physics_.OverlapCircleAny({pos.x + 0.3f, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
 }
 
 float AutoplayBot::GroundAt(float x) const {
