@@ -58,6 +58,7 @@ void StageTekiScript::Awake() {
 void StageTekiScript::Start() {
     AnimaID = {NameHash("AtkTrig"), NameHash("DieFlg")};
     if (eng::Animator* a = MyAnimator.Get()) a->SetFloat("Speed", kAnimeSpeed);
+    GetNode().ReserveChildren(GetNode().ChildCount() + 1);  // its death effect rides along as a child
     // Copies pre-taken to fill the pool park themselves here. One a wave has just set up (the pool
     // had to make it during play) keeps flying.
     if (!handedOut_) GetNode().SetActive(false);

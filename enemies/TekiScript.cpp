@@ -70,6 +70,7 @@ void TekiScript::Start() {
 
 void TekiScript::OnDestroy() {
     if (BaseTekiScript* body = BaseTekiSc.Get()) GetWorld().Destroy(body->GetNode());
+    if (eng::Node* bar = hpBar_.Get()) GetWorld().Destroy(*bar);
 }
 
 void TekiScript::InitBaseTeki(const eng::TemplateRef& pre_go) {
@@ -78,6 +79,22 @@ void TekiScript::InitBaseTeki(const eng::TemplateRef& pre_go) {
     BaseTekiSc = body.GetComponent<BaseTekiScript>();
     if (!BaseTekiSc) throw eng::ContentError(pre_go.path + ".json", "", "an enemy body needs a BaseTekiScript on its root");
     BaseTekiSc->SetTekiScript(GetNode());
+    GetNode().ReserveChildren(GetNode().ChildCount() + 1);  // its death effect rides along as a child
+}
+
+void TekiScript::PrepareHpBar() {
+    if (!HpBarFlg || !PreHpBar || hpBar_) return;
+    eng::Node* canvas = UICanvasObj.Get();
+    if (!canvas) canvas = GetWorld().FindWithTag("MainCanvasTag");
+    if (!canvas) {
+        eng::Log::Dev("enemy ", TekiId, ": no canvas tagged MainCanvasTag for its hit-point bar");
+        return;
+    }
+    eng::Node& bar = GetWorld().Instantiate(PreHpBar, canvas);
+    if (!bar.GetComponent<TekiHpSliderScript>())
+        throw eng::ContentError(PreHpBar.path + ".json", "", "a hit-point bar needs a TekiHpSliderScript on its root");
+    bar.SetActive(false);
+    hpBar_ = bar;
 }
 
 void TekiScript::SetStatus(EN_TEKI_STATUS st) {
@@ -142,15 +159,15 @@ void TekiScript::InitTeki(int no, double hp, int hp_keisuu, int64_t exp) {
     GetNode().SetActive(true);
 
     if (HpBarFlg && PreHpBar) {
-        eng::Node* canvas = UICanvasObj.Get();
-        if (!canvas) canvas = GetWorld().FindWithTag("MainCanvasTag");
-        if (!canvas) {
-            eng::Log::Dev("enemy ", TekiId, ": no canvas tagged MainCanvasTag for its hit-point bar");
-        } else {
-            eng::Node& bar = GetWorld().Instantiate(PreHpBar, canvas);
-            HpSliderSc = bar.GetComponent<TekiHpSliderScript>();
-            if (!HpSliderSc) throw eng::ContentError(PreHpBar.path + ".json", "", "a hit-point bar needs a TekiHpSliderScript on its root");
-            if (const eng::Slider* slider = HpSliderSc->HpSlider.Get()) hpSliderBaseY_ = slider->GetNode().LocalPosition().y;
+        PrepareHpBar();
+        if (eng::Node* bar = hpBar_.Get()) {
+            bar->SetActive(true);
+            HpSliderSc = bar->GetComponent<TekiHpSliderScript>();
+            HpSliderSc->SetHpSlider(1);  // full
+            if (const eng::Slider* slider = HpSliderSc->HpSlider.Get()) {
+                if (!hpSliderPlaced_) hpSliderBaseY_ = slider->GetNode().LocalPosition().y;
+                hpSliderPlaced_ = true;
+            }
             PlaceHpBar();
         }
     }
@@ -439,7 +456,7 @@ eng::Routine TekiScript::DieFunc() {
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlaySE(TekiType == EN_TEKI_TYPE::ZAKO ? EN_SE_SYSTEM::SE_DIE : EN_SE_SYSTEM::SE_BOM, false);
     if (HpBarFlg) {
-        if (TekiHpSliderScript* bar = HpSliderSc.Get()) GetWorld().Destroy(bar->GetNode());
+        if (TekiHpSliderScript* bar = HpSliderSc.Get()) bar->GetNode().SetActive(false);  // kept for the next fight
         co_await eng::NextFrame();
         HpSliderSc.Reset();
     }

@@ -117,6 +117,8 @@ public:
     /// Makes the body from its template as a child, binds it and builds its bullet pools.
     void InitBaseTeki(const eng::TemplateRef& pre_go);
     void InitTeki(int no, double hp, int hp_keisuu, int64_t exp);
+    /// Makes its hit-point bar, hidden until its fight (the run manager, on its first frame).
+    void PrepareHpBar();
     /// A strike of the girl: ano her attack number (−1 no hit effect), hit_go the node struck,
     /// wait the seconds before the damage counts.
     void AtariTama(double damage, int damage_keisuu, int ano, eng::Node* hit_go, float wait);
@@ -178,6 +180,8 @@ private:
     int TekiId = 0;
     bool created_ = false;
     float hpSliderBaseY_ = 0;
+    bool hpSliderPlaced_ = false;       // hpSliderBaseY_ holds the slider's own place
+    eng::Handle<eng::Node> hpBar_;      // made once, shown while it fights
     // --- its attacks (TekiScriptAttack.cpp)
     void FireSlot(int atkno);
     bool MakeShot(int atkno, TekiAtkShot& shot);

@@ -134,6 +134,19 @@ void RunGameManagerScript::GiveEnemiesTheirBodies(const std::string& file) {
         }
 }
 
+// The enemies' hit-point bars are made now, hidden, once the screen's canvas is up: made when a
+// fight begins, they would build a template in the middle of play.
+void RunGameManagerScript::PrepareEnemyBars() {
+    if (!StageCtlSc) return;
+    for (const StageDataClass& stage : StageCtlSc->StageDatas)
+        for (const auto& waveNode : stage.WaveObj) {
+            const WaveObjScript* wave = waveNode ? waveNode->GetComponent<WaveObjScript>() : nullptr;
+            if (!wave) continue;
+            for (const auto& node : wave->TekiObj)
+                if (TekiScript* teki = node ? node->GetComponent<TekiScript>() : nullptr) teki->PrepareHpBar();
+        }
+}
+
 void RunGameManagerScript::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
     status_.Withdraw();
@@ -144,6 +157,7 @@ void RunGameManagerScript::Start() { FirstFrame(); }
 
 void RunGameManagerScript::FirstFrame() {
     eng::World& world = GetWorld();
+    PrepareEnemyBars();
     const eng::Vec2 screen = ScreenSize(world);
     const float k = std::max(screen.x / screen.y / kReferenceAspect, 1.0f);
     if (LevelManager* level = LevelManager::Instance()) {

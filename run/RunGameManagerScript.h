@@ -214,6 +214,7 @@ private:
     void FirstFrame();
     /// A wave's enemy with an AreaTekiKind outside TekiBaseObj is a content error of `file`.
     void GiveEnemiesTheirBodies(const std::string& file);
+    void PrepareEnemyBars();
     void StartRun();
     void SetPlayerDataFromSave();
     void StartZoomOutFunc();

@@ -52,6 +52,8 @@ public:
     /// `keepWorld` the world position, rotation and scale stay as they are.
     void SetParent(Node* parent, bool keepWorld = true);
     size_t ChildCount() const { return children_.size(); }
+    /// Room for `n` children, so that taking a child later (a pooled effect) allocates nothing.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     Node& Child(size_t i) const { return *children_[i]; }
     const std::vector<Node*>& Children() const { return children_; }
     int SiblingIndex() const;

@@ -27,7 +27,11 @@ Vec3 ToVec3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
 
 }  // namespace
 
-TweenManager::TweenManager(const Time& time) : time_(time) {}
+TweenManager::TweenManager(const Time& time) : time_(time) {
+    // Room for a busy screen's tweens from the start, so play does not grow the table.
+    tweens_.reserve(kInitialTweens);
+    free_.reserve(kInitialTweens);
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -275,7 +279,14 @@ void TweenManager::Trim() {
     while (!tweens_.empty() && !tweens_.back().active) tweens_.pop_back();
     const size_t n = tweens_.size();
     std::erase_if(free_, [n](uint32_t i) { return i >= n; });
-    tweens_.shrink_to_fit();
+    // Back to the room a busy screen needs, not below it: a trim in play (a restart after a fall)
+    // must not make the next tweens grow the table again.
+    if (tweens_.capacity() > std::max(n, kInitialTweens)) {
+        std::vector<Tween> room;
+        room.reserve(std::max(n, kInitialTweens));
+        for (Tween& t : tweens_) room.push_back(std::move(t));
+        tweens_.swap(room);
+    }
     std::vector<uint32_t> kept;
     kept.reserve(tweens_.capacity());
     kept.assign(free_.begin(), free_.end());

@@ -50,6 +50,7 @@ class TweenManager {
 public:
     explicit TweenManager(const Time& time);
     ~TweenManager();
+    static constexpr size_t kInitialTweens = 512;
 
     TweenHandle Move(Handle<Node> node, const Vec3& to, float duration, TweenDef def = {});
     TweenHandle LocalMove(Handle<Node> node, const Vec3& to, float duration, TweenDef def = {});
