@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the enemies' bullets and attack objects from the table in this file:
 
-    content/art/tama/*.svg          one look per kind (bullets, the falling block, fog, spike)
+    content/art/tama/*.svg          one look per kind (bullets, the falling block, fog, spike),
+                                    and the enemy's hit-point bar
     content/Enemies/Tama/*.json     the templates the attack tables name
+    content/Enemies/HpBar.json      the hit-point bar (a slider on the run screen's canvas)
+    content/scenes/TamaSheet.json   every look over four stage pictures, to look at
     content/anim/tama/*.json        the fog's and the spike's animations
 
 Run from anywhere: python3 tools/tama/make_tama.py [--check]
@@ -287,6 +290,59 @@ def anims():
     }
 
 
+# --- the enemy's hit-point bar -----------------------------------------------------------------
+# A cream pill with a dark outline and a drop shadow like the run screen's other bars, a dark
+# track, and a warm red fill that the slider stretches from the left (plain along its length,
+# so stretching never shows).
+
+HP_W, HP_H = 160, 26
+HP_TRACK = (8, 7.5, 144, 9)  # x, y from the top left, width, height
+
+
+def hp_frame():
+    x, y, w, h = HP_TRACK
+    return svg(HP_W, HP_H, [
+        f'<rect x="3" y="6" width="{HP_W - 6}" height="18" rx="9" fill="#2a1b14" fill-opacity="0.35"/>',
+        f'<rect x="3" y="3" width="{HP_W - 6}" height="18" rx="9" fill="#fff6e0" stroke="#2a1b14" stroke-width="3.5"/>',
+        f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="2" fill="#3a2530"/>',
+    ])
+
+
+def hp_fill():
+    return svg(32, 9, [
+        '<defs><linearGradient id="hp" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ff7a4a"/>'
+        '<stop offset="1" stop-color="#d8283c"/></linearGradient></defs>',
+        '<rect x="0" y="0" width="32" height="9" fill="url(#hp)"/>',
+        '<rect x="0" y="1.2" width="32" height="1.8" fill="#ffd2bc" fill-opacity="0.8"/>',
+    ])
+
+
+def hp_bar():
+    """Made under the run screen's canvas at the enemy's place; its slider shows the hit points
+    (1 full, 0 empty) and is moved by the enemy's bar offset."""
+    x, y, w, h = HP_TRACK
+    inset_x, inset_y = HP_W - w, HP_H - h
+    bottom, top = HP_H - (y + h), y
+    rect = lambda **k: {"type": "RectTransform", **k}  # noqa: E731
+    return {
+        "name": "HpBar", "layer": "UI", "components": [
+            rect(sizeDelta=[0, 0]),
+            {"type": "TekiHpSliderScript", "HpSlider": "Slider"},
+        ],
+        "children": [{"name": "Slider", "layer": "UI", "components": [
+            rect(sizeDelta=[HP_W, HP_H]),
+            {"type": "Image", "sprite": "art/tama/hp_frame", "raycastTarget": False},
+            {"type": "Slider", "value": 1, "interactable": False, "fillPath": "Fill Area/Fill"},
+        ], "children": [{"name": "Fill Area", "layer": "UI", "components": [
+            rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-inset_x, -inset_y],
+                 anchoredPosition=[0, (bottom - top) / 2]),
+        ], "children": [{"name": "Fill", "layer": "UI", "components": [
+            rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+            {"type": "Image", "sprite": "art/tama/hp_fill", "raycastTarget": False},
+        ]}]}]}],
+    }
+
+
 # --- the look sheet: every look over four stage pictures ---------------------------------------
 
 SHEET_STAGES = [("meadow", "day"), ("seaside", "sunset"), ("castletown", "night"), ("cave", "crystal")]
@@ -295,30 +351,34 @@ SHEET_STAGES = [("meadow", "day"), ("seaside", "sunset"), ("castletown", "night"
 def sheet():
     """scenes/TamaSheet.json (kazekiri --scene TamaSheet): each quarter of the screen is a stage
     picture (back and deco at half size) with the looks at their size and at twice it, the spike
-    and the fog shrunk, and a small bullet half behind the fog."""
+    shrunk, a small bullet half behind a shrunk fog, the girl with one of her auras (all three in
+    the last quarter), her slash at its widest and an enemy's hit-point bar."""
+    sprite = lambda name, pos, scale=None, color=None: {  # noqa: E731
+        "name": name.split("/")[-1], "position": pos, **({"scale": scale} if scale else {}),
+        "components": [{"type": "SpriteRenderer", "sprite": name, **({"color": color} if color else {})}]}
+    auras = [["#4fb3ffd0"], ["#ffe14fd0"], ["#ff5a4fd0"], ["#4fb3ffd0", "#ffe14fd0", "#ff5a4fd0"]]
     nodes = [{"name": "Main Camera", "position": [0, 0, -10],
               "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000ff"}]}]
-    small = ["small", "needle", "star", "spark", "orb", "block"]
+    bars = []
     for i, (family, variant) in enumerate(SHEET_STAGES):
         cx, cy = (-4.5 if i % 2 == 0 else 4.5), (2.5 if i < 2 else -2.5)
-        kids = [
-            {"name": "Back", "position": [0, 0, 31], "scale": [0.5, 0.5, 1],
-             "components": [{"type": "SpriteRenderer", "sprite": f"art/stage/{family}/{variant}/back"}]},
-            {"name": "Deco", "position": [0, -0.25, 30], "scale": [0.5, 0.5, 1],
-             "components": [{"type": "SpriteRenderer", "sprite": f"art/stage/{family}/{variant}/deco"}]},
-        ]
-        for j, look in enumerate(small):
-            kids.append({"name": f"{look}1", "position": [-3.6 + 1.0 * j, 1.3, 0],
-                         "components": [{"type": "SpriteRenderer", "sprite": f"art/tama/{look}"}]})
-            kids.append({"name": f"{look}2", "position": [-3.5 + 1.25 * j, -0.35, 0], "scale": [2, 2, 1],
-                         "components": [{"type": "SpriteRenderer", "sprite": f"art/tama/{look}"}]})
-        kids.append({"name": "spike", "position": [3.8, 0.2, 0], "scale": [0.5, 0.5, 1],
-                     "components": [{"type": "SpriteRenderer", "sprite": "art/tama/spike"}]})
-        kids.append({"name": "hidden", "position": [-1.4, -1.75, 0],
-                     "components": [{"type": "SpriteRenderer", "sprite": "art/tama/small"}]})
-        kids.append({"name": "fog", "position": [-1.4, -1.75, -2], "scale": [0.3, 0.22, 1],
-                     "components": [{"type": "SpriteRenderer", "sprite": "art/tama/fog", "color": "#ffffffeb"}]})
+        kids = [sprite(f"art/stage/{family}/{variant}/back", [0, 0, 31], [0.5, 0.5, 1]),
+                sprite(f"art/stage/{family}/{variant}/deco", [0, -0.25, 30], [0.5, 0.5, 1])]
+        for look, x in zip(["small", "needle", "star", "spark", "orb", "block"], [-4.0, -3.2, -2.3, -1.5, -0.4, 0.9]):
+            kids.append(sprite(f"art/tama/{look}", [x, 1.7, 0]))
+        for look, x in zip(["small", "needle", "star", "spark"], [-3.8, -2.6, -1.2, 0.1]):
+            kids.append(sprite(f"art/tama/{look}", [x, 0.4, 0], [2, 2, 1]))
+        kids.append(sprite("art/tama/spike", [3.9, 0.3, 0], [0.5, 0.5, 1]))
+        kids.append(sprite("art/tama/small", [-3.3, -1.5, 0]))
+        kids.append(sprite("art/tama/fog", [-3.3, -1.5, -2], [0.3, 0.22, 1], "#ffffffeb"))
+        girl = [sprite("art/player/aura", [0, -0.05, 0.2 + 0.05 * k], None, c) for k, c in enumerate(auras[i])]
+        girl.append(sprite("art/player/run1", [0, 0, 0]))
+        kids.append({"name": "Girl", "position": [-1.3, -1.9, 0], "children": girl})
+        kids.append(sprite("art/player/slash", [1.9, -1.7, -1], [5, 1.2, 1]))
         nodes.append({"name": f"{family}_{variant}", "position": [cx, cy, 0], "children": kids})
+        bars.append({"template": "Enemies/HpBar", "name": f"Bar{i}", "position": [cx * 64 + 130, cy * 64 + 50, 0]})
+    nodes.append({"name": "Canvas", "layer": "UI", "components": [
+        {"type": "Canvas", "sortOrder": 0}, {"type": "CanvasScaler", "matchWidthOrHeight": 1}], "children": bars})
     return {"name": "TamaSheet", "nodes": nodes}
 
 
@@ -409,6 +469,9 @@ def build():
     files["Enemies/Tama/Block.json"] = dump(block(), node=True)
     files["Enemies/Tama/Fog.json"] = dump(fog(), node=True)
     files["Enemies/Tama/Spike.json"] = dump(spike(), node=True)
+    files["art/tama/hp_frame.svg"] = hp_frame()
+    files["art/tama/hp_fill.svg"] = hp_fill()
+    files["Enemies/HpBar.json"] = dump(hp_bar(), node=True)
     files["scenes/TamaSheet.json"] = scene_text(sheet())
     for name, obj in anims().items():
         files[f"anim/tama/{name}.json"] = dump(obj)
