@@ -112,7 +112,14 @@ void SoundManager::AudioSEPlay(int index, bool /*douji_non_flg*/) {
 void SoundManager::PlaySE_Loop(EN_SE_SYSTEM se_no) {
     const int index = static_cast<int>(se_no);
     eng::AudioSource* loop = SELoopsource.Get();
-    if (!loop || loop->IsPlaying() || !InRange(index, SE_System.size())) return;
+    if (!loop || !InRange(index, SE_System.size())) return;
+    if (LoopAudioStopFlg) {
+        // Still fading out from the last stop: that fade would silence this start too. Start afresh.
+        LoopAudioStopFlg = false;
+        LoopAudioStopCt = 0;
+        loop->Stop();
+    }
+    if (loop->IsPlaying()) return;
     loop->SetVolume(volume.SE);
     Load(*loop, SE_System[static_cast<size_t>(index)]);
     loop->Play();

@@ -65,7 +65,8 @@ public:
     void PlaySE(EN_SE_SYSTEM se_kind, bool douji_non_flg = false);
     /// The same by index; an index outside the clip list plays nothing.
     void AudioSEPlay(int index, bool douji_non_flg = false);
-    /// Starts effect `se_no` on the looping effect channel, unless that channel is playing.
+    /// Starts effect `se_no` on the looping effect channel, unless that channel is playing; one
+    /// still fading out after StopSE_Loop is stopped and started again at full volume.
     void PlaySE_Loop(EN_SE_SYSTEM se_no);
     /// Fades the looping effect out over the next kLoopFadeFrames frames and stops it.
     void StopSE_Loop();

@@ -52,4 +52,10 @@ inline void Seikika(BigNum& n) { Seikika(n.Num, n.Keisuu); }
     return false;
 }
 
+// An enemy's damage arithmetic: takes `damage` off `hp` as SubtractDamage does and normalises
+// what is left. Both the big enemies and the stage enemies lose health this way.
+inline void DamageKeisan(BigNum& hp, const BigNum& damage) {
+    if (SubtractDamage(hp, damage)) Seikika(hp);
+}
+
 }  // namespace kz

@@ -56,6 +56,9 @@ public:
 
     void Awake() override;
     void Start() override;
+
+private:
+    eng::Routine Blink();
 };
 
 }  // namespace kz

@@ -77,6 +77,19 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(const eng::Contact2D& contact) override;
+
+private:
+    eng::Routine HitRoutine(double damage, int damage_keisuu, int ano, eng::Handle<eng::Node> hit_go, float wait);
+    eng::Routine DieRoutine();
+    eng::Routine DamageEnshutu();
+    eng::Routine DamageRedRoutine();
+    void SetCollidersOn(bool on);
+    /// Touched her or a bullet remover: gone at once, without points.
+    void Remove();
+    void FillAtkXPos();
+
+    bool handedOut_ = false;   // a wave has set this copy up (it must not park itself)
+    eng::Quat oriRotation_;    // MOVE_PLAYER_VEC turns the copy; every life starts unturned
 };
 
 }  // namespace kz

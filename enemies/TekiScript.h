@@ -5,8 +5,11 @@
 // base position and fights there: moves by its movement kind, attacks at intervals with the
 // patterns of its body's attack table (TekiScriptAttack.cpp), takes the girl's strikes, and when
 // its hit points are gone pays its points, bursts, sinks out of the screen and switches off.
-// STAND-IN(fight): until the fight lands it is beaten after FightSeconds of running.
+//
+// Its `enemy` trace lines name it by id = 100 x (the wave's place in its area: stage x 2 + wave)
+// + its place in the wave's list (0 for an enemy outside any wave).
 #include <cstdint>
+#include <vector>
 
 #include "common/EN_TEKI_POS_X.h"
 #include "common/EN_TEKI_POS_Y.h"
@@ -80,8 +83,6 @@ public:
     bool FirstHitFlg = true;
     bool DoMoveStopFlg = false;
 
-    float FightSeconds = 6;  // STAND-IN(fight): seconds of running until it is beaten
-
     template <class V>
     void Fields(V& v) {
         v("AreaTekiKind", AreaTekiKind);
@@ -108,7 +109,6 @@ public:
         v("HpBarFlg", HpBarFlg);
         v("HpBarYPos", HpBarYPos);
         v("PreHpBar", PreHpBar);
-        v("FightSeconds", FightSeconds);
     }
 
     // --- the enemy (TekiScript.cpp)
@@ -135,9 +135,43 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    /// Seconds of battle after which it gives up its movement and follows her height.
+    static constexpr float kTimeLimit = 35.0f;
+    static constexpr float kBossTimeLimit = 40.0f;
+    /// Hit immunity after an accepted hit; longer than the longest hit wait.
+    static constexpr float kHitImmunity = 0.15f;
+    /// The stable id its trace lines carry.
+    int TraceId() const { return TekiId; }
+
 private:
-    eng::Routine StandInFight();
-    int TekiNo = 0;
+    using Leg = void (TekiScript::*)();
+    void SetStatus(EN_TEKI_STATUS st);
+    void ResolvePositions();
+    void ColliderOnOff(bool on);
+    void StartPosEnd();
+    void BasePosEnd();
+    // The movement legs: each one's completion starts the next of its kind.
+    void BattlePosMoveEnd();
+    void PlayerTuijyuuMove();
+    void PlayerTuijyuuMoveRandom();
+    void BaseMoveRandom();
+    /// The stops shared by the up-and-down and the random legs.
+    bool LegMayGo();
+    bool CheckBossShutugenTimeOver();
+    void MoveTo(const eng::Vec3& to, float duration, float delay, Leg next);
+    void MoveYTo(float y, float duration, float delay, Leg next);
+    void MoveStop();
+    /// Her world y clamped to the enemy's reach; false when there is no girl.
+    bool PlayerHeight(float& y) const;
+    void PlaceHpBar();
+    eng::Routine HitRoutine(double damage, int damage_keisuu, int ano, eng::Handle<eng::Node> hit_go, float wait);
+    void TakeDamage(double damage, int damage_keisuu, int ano, eng::Node* hit_go);
+    eng::Routine DamageEnshutu();
+    eng::Routine DieFunc();
+
+    int TekiId = 0;
+    bool created_ = false;
+    float hpSliderBaseY_ = 0;
 };
 
 }  // namespace kz

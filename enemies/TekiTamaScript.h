@@ -50,6 +50,18 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(const eng::Contact2D& contact) override;
+
+    /// Leaves the screen on the left here.
+    static constexpr float kLeftEdgeX = -12;
+    /// A LINE bullet leaves early once she is this close to its height.
+    static constexpr float kLevelDistance = 0.5f;
+    /// A zigzag bullet's first leg, then every later one.
+    static constexpr float kFirstZigzag = 0.3f;
+    static constexpr float kZigzag = 0.2f;
+
+private:
+    void Launch();
+    bool setUp_ = false;  // a pattern has handed it its flight: it is not parked on its first frame
 };
 
 }  // namespace kz

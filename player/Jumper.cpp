@@ -11,7 +11,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
 #include "engine/render/Renderable.h"
+#include "player/AtkHaniScript.h"
 #include "player/PlayerAnimeController.h"
 #include "player/SecondJumpScript.h"
 #include "run/LevelManager.h"
@@ -55,7 +57,7 @@ void Jumper::Start() {
         if (effect->IsChildOf(GetNode())) effect->SetParent(nullptr, true);
         effect->SetActive(false);
     }
-    // STAND-IN(fight): the attack range goes to its normal size here.
+    if (AtkHaniScript* hani = AtkHaniSc.Get()) hani->SetAtkHani(false);
 }
 
 void Jumper::OnDestroy() {
@@ -114,7 +116,14 @@ void Jumper::DeathCheck() {
 }
 
 void Jumper::MutekiCountdown(float dt) {
-    if (!Muteki_Flg) return;
+    if (!Muteki_Flg) {
+        mutekiTraced_ = false;
+        return;
+    }
+    if (!mutekiTraced_) {
+        eng::Trace::Event("muteki", "seconds", MutekiTime);
+        mutekiTraced_ = true;
+    }
     MutekiTime -= dt;
     // Blinks with a period of 0.2 s: shown while the tenths of a second left are odd.
     SSAnimeOnOff(static_cast<int>(MutekiTime * 10) % 2 != 0);
@@ -133,7 +142,7 @@ void Jumper::PowerUpCountdown(float dt) {
         HaniPowerUpCt -= dt;
         if (HaniPowerUpCt <= 0) {
             if (eng::Node* n = YellowOuraObj.Get()) n->SetActive(false);
-            // STAND-IN(fight): the attack range goes back to its normal size here.
+            if (AtkHaniScript* hani = AtkHaniSc.Get()) hani->SetAtkHani(false);
         }
     }
     if (RengekiPowerUpCt > 0) {

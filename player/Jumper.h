@@ -23,6 +23,7 @@ class SpriteRenderer;
 
 namespace kz {
 
+class AtkHaniScript;
 class PlayerAnimeController;
 class RunGameManagerScript;
 class SecondJumpScript;
@@ -57,6 +58,7 @@ public:
     float JumpMaxY = kNoJumpMaxY;
     eng::Handle<RunGameManagerScript> RGManagerSc;
     eng::Handle<eng::Node> AtkPointObj, AtariObj;     // (template) attack ray origin, hit box
+    eng::Handle<AtkHaniScript> AtkHaniSc;             // (template) the attack range
     float RengekiPowerUpCt = 0, HaniPowerUpCt = 0, AtkPowerUpCt = 0;
 
     template <class V>
@@ -79,6 +81,7 @@ public:
         v("RedOuraObj", RedOuraObj);
         v("AtkPointObj", AtkPointObj);
         v("AtariObj", AtariObj);
+        v("AtkHaniSc", AtkHaniSc);
     }
 
     float DistanceToTheGround() const { return distanceToTheGround_; }
@@ -105,10 +108,14 @@ public:
     void JumpDaiOn(int jump_kind);
     void SetGravityScale();
 
-    // --- combat side used by the run manager (STAND-IN(fight): the strikes)
+    // --- combat side used by the run manager (JumperCombat.cpp)
+    /// Whether an enemy stands first in line to her right; writes it and where the ray met it.
     bool CheckHitTeki(eng::Handle<eng::Node>& teki_go, eng::Vec2& hit_pos);
+    /// The direct hit of strike `atkno` (0 first, 1 and 2 the follow-ups) on the node the ray found.
     void HitTekiAction(eng::Node& teki_go, int atkno);
+    /// The slash of strike `atk_no`: the range box opens and the slash sprite sweeps forward.
     void CreatePlayerTama(int atk_no);
+    eng::Vec3 GetAtkPoint() const;
     void SetMutekiFlg(bool on) { Muteki_Flg = on; }
     bool GetMutekiFlg() const { return Muteki_Flg; }
     void SetMutekiAnimeFlg(bool on) { MutekiAnime_Flg = on; }
@@ -134,6 +141,16 @@ public:
     static constexpr float kSecondJumpDrop = 0.7f;
     /// Length of the attack ray, to her right.
     static constexpr float kAttackReach = 16.0f;
+    /// The enemy counts a direct hit this long after the strike.
+    static constexpr float kStrikeWait = 0.05f;
+    /// The slash: wind-up before the range box opens, then the sprite's sweep.
+    static constexpr float kSlashWindUp = 0.05f;
+    static constexpr float kSlashSweep = 0.02f;
+    /// A jump catches what lies within this of her feet (a mikiri)...
+    static constexpr float kCounterRadius = 1.2f;
+    static constexpr float kCounterDrop = 0.07f;
+    /// ... and raises her attack for this long.
+    static constexpr float kAtkPowerUpSeconds = 3.0f;
 
 private:
     void Jump();
@@ -146,6 +163,8 @@ private:
     /// Places a copy from one of the run's effect pools at `at`; nothing when the pool is used up.
     void PlaceEffect(EN_POOL_OBJ pool, const eng::Vec3& at);
     void CheckCounter();
+    eng::Routine PlayerTamaHit(double damage, int keisuu, int atkno);
+    void ShowSlash(int atkno);
     void SetBodyGravity(float scale);
     eng::Routine JumpSlow();
 
@@ -159,7 +178,9 @@ private:
     bool _jumping = false;
     float _lastJumpTime = 0;
     uint32_t groundRayMask_ = 0;  // "Ground", "BlockLayer", "TamaYukaLayer"
-    std::array<eng::Handle<eng::Component>, 5> CounterGetCol{};  // mikiri result buffer
+    // The mikiri's result buffer: a fixed five slots, so a jump allocates nothing.
+    std::array<eng::Handle<eng::Component>, 5> CounterGetCol{};
+    bool mutekiTraced_ = false;  // this invincibility has been written to the trace
 };
 
 }  // namespace kz

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "player/Jumper.h"
+#include "run/RunGameManagerScript.h"
 
 namespace kz {
 
@@ -10,6 +11,7 @@ void PlayerAnimeController::Start() {
     MyAnimator = GetComponent<eng::Animator>();
     AtkFlg = false;
     AtkAnimeFlg = false;
+    RGameMSc = RunGameManagerScript::Instance();
 }
 
 void PlayerAnimeController::SetAnimation(EN_PLAYER_ANIME ani) {
@@ -144,6 +146,59 @@ void PlayerAnimeController::DamageAnimeEnd() {
 void PlayerAnimeController::CheckAnimeEnd() {
     if (NowAnime != EN_PLAYER_ANIME::JUMP_END && NowAnime != EN_PLAYER_ANIME::TYAKUTI) return;
     if (auto* a = MyAnimator.Get(); a && a->NormalizedTime() >= 1) BackToRun();
+}
+
+// --- strikes
+
+void PlayerAnimeController::StartAttack(EN_PLAYER_ANIME ani, const char* state) {
+    if (Refused() || NowAnime == EN_PLAYER_ANIME::DIE) return;
+    NowAnime = ani;
+    if (eng::Animator* a = MyAnimator.Get()) {
+        a->SetInteger("Status", static_cast<int>(ani));
+        a->Play(state, 0);
+    }
+    BackAnime = EN_PLAYER_ANIME::NON;
+    AtkFlg = true;
+    AtkAnimeFlg = true;
+}
+
+void PlayerAnimeController::FollowUp(EN_PLAYER_ANIME ani) {
+    if (!Refused()) SetAnimation(ani);
+}
+
+void PlayerAnimeController::NextCheck(int atk_no, EN_PLAYER_ANIME next) {
+    if (!AtkAnimeFlg) return;
+    if (!RGameMSc) RGameMSc = RunGameManagerScript::Instance();
+    RunGameManagerScript* rg = RGameMSc.Get();
+    if (rg && rg->CheckNextAtk(atk_no)) {
+        FollowUp(next);
+        return;
+    }
+    // No follow-up: on the ground the strike plays to its end.
+    AtkFlg = false;
+    EndComboInTheAir();
+}
+
+void PlayerAnimeController::EndComboInTheAir() {
+    if (old_ground) return;
+    SetAnimation(EN_PLAYER_ANIME::JUMP_FALL);
+    AtkAnimeFlg = false;
+    BackAnime = EN_PLAYER_ANIME::JUMP_FALL;
+}
+
+void PlayerAnimeController::Atk3NextCheck() {
+    if (!AtkAnimeFlg) return;
+    AtkFlg = false;
+    EndComboInTheAir();
+}
+
+void PlayerAnimeController::AttackEnd() {
+    if (AtkAnimeFlg) BackToRun();
+}
+
+void PlayerAnimeController::CounterAnimeEnd() {
+    Atk3NextCheck();
+    AttackEnd();
 }
 
 }  // namespace kz

@@ -2,8 +2,11 @@
 // Chooses the girl's animation. The girl feeds it every frame with what she is doing; it tells
 // the animator through the int parameter "Status" (an EN_PLAYER_ANIME value) and, for the
 // animations that must start from their first frame, by jumping straight to the states
-// "JumpStart", "JumpEnd" and "Tyakuti". Clip events call back into it (landing played out, damage
-// reaction over). Once death has been asked for, nothing else is accepted.
+// "JumpStart", "JumpEnd", "Tyakuti", "Atk" and "Counter". Clip events call back into it (landing
+// played out, damage reaction over) and pace her combo: at a strike's "next" event it asks the run
+// manager for the follow-up strike, so a combo is at most three strikes. The float parameter
+// "Speed" sets how fast the attack states play. Once death has been asked for, nothing else is
+// accepted.
 #include "engine/core/Component.h"
 #include "player/EN_PLAYER_ANIME.h"
 
@@ -15,6 +18,7 @@ class Node;
 namespace kz {
 
 class Jumper;
+class RunGameManagerScript;
 
 class PlayerAnimeController : public eng::Component {
 public:
@@ -30,6 +34,7 @@ public:
     bool old_muteki = false, old_die = false;
     bool AtkFlg = false;
     bool AtkAnimeFlg = false;  // an attack or counter animation plays: no new strike meanwhile
+    eng::Handle<RunGameManagerScript> RGameMSc;
     eng::Handle<eng::Node> AnimeMeshObj, AnimeBoneObj;  // (template) her body, shown and hidden by the blink
 
     template <class V>
@@ -43,6 +48,13 @@ public:
         o("Jump2AnimeEnd", &PlayerAnimeController::Jump2AnimeEnd);
         o("DamageAnimeEnd", &PlayerAnimeController::DamageAnimeEnd);
         o("CheckAnimeEnd", &PlayerAnimeController::CheckAnimeEnd);
+        o("Atk1NextCheck", &PlayerAnimeController::Atk1NextCheck);
+        o("Atk2NextCheck", &PlayerAnimeController::Atk2NextCheck);
+        o("Atk3NextCheck", &PlayerAnimeController::Atk3NextCheck);
+        o("Atk1AnimeEnd", &PlayerAnimeController::Atk1AnimeEnd);
+        o("Atk2AnimeEnd", &PlayerAnimeController::Atk2AnimeEnd);
+        o("Atk3AnimeEnd", &PlayerAnimeController::Atk3AnimeEnd);
+        o("CounterAnimeEnd", &PlayerAnimeController::CounterAnimeEnd);
     }
 
     /// Every frame: `jump` a jump started this frame, `ground` grounded, `vspeed` vertical speed,
@@ -59,14 +71,28 @@ public:
     /// Playback speed of the attack animations (float parameter "Speed").
     void SetAtkSpeed(float speed);
 
-    // STAND-IN(fight): the strike animations.
-    void Atk1AnimeStart() {}
-    void CounterAtkAnimeStart() {}
+    // --- strikes
+    /// The first strike of a combo (the run manager, when it hits).
+    void Atk1AnimeStart() { StartAttack(EN_PLAYER_ANIME::ATK, "Atk"); }
+    /// The mikiri's counter swing.
+    void CounterAtkAnimeStart() { StartAttack(EN_PLAYER_ANIME::COUNTER, "Counter"); }
+    void Atk2AnimeStart() { FollowUp(EN_PLAYER_ANIME::ATK2); }
+    void Atk3AnimeStart() { FollowUp(EN_PLAYER_ANIME::ATK3); }
 
     // --- clip events
     void Jump2AnimeEnd() { RunAnimeStart(); }
     void DamageAnimeEnd();
     void CheckAnimeEnd();
+    /// A strike's "next" event: the follow-up strike, if the run manager makes one.
+    void Atk1NextCheck() { NextCheck(1, EN_PLAYER_ANIME::ATK2); }
+    void Atk2NextCheck() { NextCheck(2, EN_PLAYER_ANIME::ATK3); }
+    /// The last strike's: the combo ends.
+    void Atk3NextCheck();
+    void Atk1AnimeEnd() { AttackEnd(); }
+    void Atk2AnimeEnd() { AttackEnd(); }
+    void Atk3AnimeEnd() { AttackEnd(); }
+    /// The end of the counter swing: it ends the combo as the last strike does, then runs on.
+    void CounterAnimeEnd();
 
     void Start() override;
 
@@ -74,6 +100,12 @@ private:
     void SetAnimation(EN_PLAYER_ANIME ani);
     void BackToRun();
     void RecordFallStart();
+    bool Refused() const { return old_die || old_muteki; }
+    void StartAttack(EN_PLAYER_ANIME ani, const char* state);
+    void FollowUp(EN_PLAYER_ANIME ani);
+    void NextCheck(int atk_no, EN_PLAYER_ANIME next);
+    void EndComboInTheAir();
+    void AttackEnd();
 };
 
 }  // namespace kz

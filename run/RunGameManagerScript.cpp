@@ -12,6 +12,7 @@
 #include "common/EN_TEKI_POS_Y.h"
 #include "data/Decimal.h"
 #include "data/PlayerDataManagerScript.h"
+#include "enemies/TekiScript.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -30,6 +31,7 @@
 #include "world/BGImageManagerScript.h"
 #include "world/MultipleObjectPooler.h"
 #include "world/StageControllerScript.h"
+#include "world/WaveObjScript.h"
 
 namespace kz {
 
@@ -103,9 +105,33 @@ void RunGameManagerScript::Awake() {
     if (!StageCtlSc) throw eng::ContentError(path + ".json", "", "an area template needs a StageControllerScript on its root");
     eng::Trace::Event("area", "path", path, "stage", StageNo);
     PublishRun();
-    // STAND-IN(fight): the big enemies of the waves receive their bodies here once the enemies exist.
+    GiveEnemiesTheirBodies(path + ".json");
 
     if (GameManagerScript* gm = GameManagerScript::Instance()) gm->GamenStatus = EN_GAMEN_ST::BATTLE;
+}
+
+// Every big enemy of every wave receives its body before any wave starts.
+void RunGameManagerScript::GiveEnemiesTheirBodies(const std::string& file) {
+    const std::vector<eng::TemplateRef>& bodies = StageCtlSc->TekiBaseObj;
+    for (const StageDataClass& stage : StageCtlSc->StageDatas)
+        for (const auto& waveNode : stage.WaveObj) {
+            const WaveObjScript* wave = waveNode ? waveNode->GetComponent<WaveObjScript>() : nullptr;
+            if (!wave) continue;
+            for (size_t i = 0; i < wave->TekiObj.size(); ++i) {
+                eng::Node* node = wave->TekiObj[i].Get();
+                if (!node) continue;
+                const std::string where = waveNode->Name() + "/TekiObj/" + std::to_string(i);
+                TekiScript* teki = node->GetComponent<TekiScript>();
+                if (!teki) throw eng::ContentError(file, where, "the wave lists '" + node->Name() + "', which has no TekiScript");
+                const auto kind = static_cast<size_t>(teki->AreaTekiKind);
+                if (kind >= bodies.size() || !bodies[kind])
+                    throw eng::ContentError(file, where,
+                                            "enemy '" + node->Name() + "' has AreaTekiKind " + std::to_string(kind) +
+                                                " but the StageControllerScript's TekiBaseObj has no body there (" +
+                                                std::to_string(bodies.size()) + " entries)");
+                teki->InitBaseTeki(bodies[kind]);
+            }
+        }
 }
 
 void RunGameManagerScript::OnDestroy() {

@@ -212,6 +212,8 @@ public:
 
 private:
     void FirstFrame();
+    /// A wave's enemy with an AreaTekiKind outside TekiBaseObj is a content error of `file`.
+    void GiveEnemiesTheirBodies(const std::string& file);
     void StartRun();
     void SetPlayerDataFromSave();
     void StartZoomOutFunc();

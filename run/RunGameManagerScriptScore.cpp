@@ -245,6 +245,7 @@ void RunGameManagerScript::WarrningStart() {
         due = StageCtlSc && StageCtlSc->CheckLastWave() && AreaNaiStageNo == 2;
     }
     if (!due) return;
+    eng::Trace::Event("warning");
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_BOSS);
     if (WarrningSc) WarrningSc->WarnningStart();
 }

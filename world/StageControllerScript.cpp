@@ -6,6 +6,7 @@
 #include "common/EN_AREA_GAGE_KIND.h"
 #include "common/EN_BGM_KIND.h"
 #include "data/PlayerDataManagerScript.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/Trace.h"
@@ -15,6 +16,7 @@
 #include "world/BGImageManagerScript.h"
 #include "world/GroundObjScript.h"
 #include "world/MultipleObjectPooler.h"
+#include "world/PoolScript.h"
 #include "world/WaveObjScript.h"
 
 namespace kz {
@@ -37,9 +39,60 @@ void StageControllerScript::Start() {
     ZoomOutFlg = false;
     WaveNo = 0;
     for (eng::Node* child : GetNode().Children()) child->SetActive(false);  // every wave starts off
-    // STAND-IN(fight): the stage-enemy pools are made here; an area without stage-enemy kinds has none.
-    StageTekiPoolObj.clear();
+    CheckStageTekiTables();
+    MakeStageTekiPools();
     StartRoutine(GroundReady());
+}
+
+void StageControllerScript::CheckStageTekiTables() const {
+    const std::string file = RGManager && RGManager->AreaObjct ? RGManager->AreaObjct.path + ".json" : "area \"" + GetNode().Name() + "\"";
+    const std::string at = "StageControllerScript";
+    const int kinds = static_cast<int>(StageTekiData.size());
+    const int patterns = static_cast<int>(StageShutuDatas.size());
+    for (int k = 0; k < kinds; ++k) {
+        const StageTekiDataSt& r = StageTekiData[static_cast<size_t>(k)];
+        const std::string row = at + "/StageTekiData/" + std::to_string(k);
+        // The waves find a kind's pools through its own number.
+        if (r.No != k) throw eng::ContentError(file, row + "/No", "must equal the row's place in the table (" + std::to_string(k) + ")");
+        if (!r.TekiObj) throw eng::ContentError(file, row + "/TekiObj", "every stage-enemy kind needs its template");
+        if (r.AtkNum < 0 || r.AtkNum > 4) throw eng::ContentError(file, row + "/AtkNum", "a stage enemy fires 0 to 4 shots");
+        for (size_t i = 0; i < r.ShutuKind.size(); ++i)
+            if (const int p = static_cast<int>(r.ShutuKind[i]); p < 0 || p >= patterns)
+                throw eng::ContentError(file, row + "/ShutuKind/" + std::to_string(i), "names no row of StageShutuDatas");
+    }
+    for (size_t s = 0; s < StageDatas.size(); ++s)
+        for (size_t i = 0; i < StageDatas[s].StageTekiKind.size(); ++i)
+            if (const int k = StageDatas[s].StageTekiKind[i]; k < 0 || k >= kinds)
+                throw eng::ContentError(file, at + "/StageDatas/" + std::to_string(s) + "/StageTekiKind/" + std::to_string(i),
+                                        "names no row of StageTekiData");
+}
+
+void StageControllerScript::MakeStageTekiPools() {
+    eng::World& world = GetWorld();
+    StageTekiPoolObj.assign(2 * StageTekiData.size(), {});
+    // Pre-taken copies wait off screen to the right; they park themselves on their first frame.
+    // Kinds sharing a template share its pool, whose cap the later kind's takes can reach before
+    // any copy has parked: a pool stops being pre-taken from at its first empty take.
+    auto take = [](PoolScript* pool, int count) {
+        for (int i = 0; i < count && pool; ++i) {
+            eng::Node* copy = pool->GetInstance();
+            if (!copy) break;
+            copy->SetPosition({20, 0, 0});
+        }
+    };
+    for (size_t k = 0; k < StageTekiData.size(); ++k) {
+        const StageTekiDataSt& r = StageTekiData[k];
+        PoolScript* enemies = &PoolScript::GetObjectPool(world, r.TekiObj, r.PoolNum + 10, r.PoolNum, 5);
+        StageTekiPoolObj[2 * k] = enemies;
+        PoolScript* bullets = nullptr;
+        if (r.AtkObj) {
+            bullets = &PoolScript::GetObjectPool(world, r.AtkObj, r.AtkPoolNum + 10, r.AtkPoolNum, 5);
+            StageTekiPoolObj[2 * k + 1] = bullets;
+            take(bullets, 1);
+        }
+        take(enemies, r.PoolNum);
+        take(bullets, r.AtkPoolNum);
+    }
 }
 
 eng::Routine StageControllerScript::GroundReady() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/StageTekiDataSt.h"
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -71,12 +72,17 @@ public:
     bool ZoomOutFlg = false;
     eng::Handle<RunGameManagerScript> RGManager;
     std::vector<eng::TemplateRef> TekiBaseObj;          // enemy bodies (filled with the enemies)
+    std::vector<StageTekiDataSt> StageTekiData;         // stage-enemy kinds, by EN_STAGE_TEKI_KIND
+    std::vector<STekiShutuSt> StageShutuDatas;          // their appearance patterns, by EN_STEKI_SHUTU_KIND
+    /// Two per kind k: [2k] its enemies, [2k + 1] their bullets (empty when it fires none).
     std::vector<eng::Handle<PoolScript>> StageTekiPoolObj;
 
     template <class V>
     void Fields(V& v) {
         v("StageDatas", StageDatas);
         v("TekiBaseObj", TekiBaseObj);
+        v("StageTekiData", StageTekiData);
+        v("StageShutuDatas", StageShutuDatas);
     }
 
     /// ch_flg: a new stage of the area begins (its images, wave 0, the girl back to running);
@@ -112,6 +118,10 @@ public:
 
 private:
     StageDataClass& CurrentStage();
+    /// The stage-enemy tables must hold together: a content error names the area and the row.
+    void CheckStageTekiTables() const;
+    /// One pool per stage-enemy kind and one per bullet kind, their copies made ahead of play.
+    void MakeStageTekiPools();
     eng::Routine GroundReady();
     eng::Routine OldWaveOff();
 };

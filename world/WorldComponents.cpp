@@ -7,6 +7,7 @@
 #include "world/ReactivateOnSpawn.h"
 #include "world/StageControllerScript.h"
 #include "world/WaveObjScript.h"
+#include "world/destroyThisTimed.h"
 
 namespace kz {
 
@@ -18,6 +19,7 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     registry.Add<StageControllerScript>("StageControllerScript");
     registry.Add<StageImageDataScript>("StageImageDataScript");
     registry.Add<WaveObjScript>("WaveObjScript");
+    registry.Add<destroyThisTimed>("destroyThisTimed");
 }
 
 }  // namespace kz

@@ -160,7 +160,9 @@ void Animator::Step(float dt) {
     const double from = stateTime_;
     const bool inclusive = entered_;
     entered_ = false;
-    stateTime_ += static_cast<double>(dt) * st.speed;
+    float stateSpeed = st.speed;
+    if (st.speedParameter >= 0) stateSpeed *= std::max(0.0f, values_[static_cast<size_t>(st.speedParameter)].floatValue);
+    stateTime_ += static_cast<double>(dt) * stateSpeed;
     const uint32_t entries = entries_;
     if (st.clip) FireEvents(*st.clip, st.loop, from, stateTime_, inclusive);
     if (entries == entries_) TryTransition(from / length, stateTime_ / length, inclusive);

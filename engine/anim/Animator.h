@@ -4,7 +4,7 @@
 //
 // Each Update, in order:
 //   1. the playhead moves by the frame's time (game time, or unscaled time for UI) × speed ×
-//      the state's speed; a frame whose clock did not move (time scale 0 for a scaled animator)
+//      the state's speed (× its speed parameter's value, if it names one); a frame whose clock did not move (time scale 0 for a scaled animator)
 //      changes nothing at all
 //   2. events the playhead passed fire, in time order, once per pass (a looping clip fires them
 //      again on every wrap); the first update in a state also fires events exactly at the point

@@ -83,7 +83,7 @@ private:
 
     void ParseState(const nlohmann::json& j) {
         animjson::ExpectObject(j, ctx_, "a state");
-        animjson::CheckKeys(j, {"name", "clip", "speed", "loop"}, ctx_, "a state");
+        animjson::CheckKeys(j, {"name", "clip", "speed", "speedParameter", "loop"}, ctx_, "a state");
         AnimatorState s;
         animjson::Required(j, "name", s.name, ctx_, "a state");
         if (s.name.empty() || s.name == "*") animjson::FailAt(ctx_, "name", "a state needs a name (and \"*\" means any state)");
@@ -91,6 +91,11 @@ private:
         animjson::Optional(j, "clip", s.clip, ctx_);
         if (animjson::Optional(j, "speed", s.speed, ctx_) && !(s.speed >= 0))
             animjson::FailAt(ctx_, "speed", "a state's speed cannot be negative");
+        if (std::string name; animjson::Optional(j, "speedParameter", name, ctx_)) {
+            s.speedParameter = c_.FindParameter(name);
+            if (s.speedParameter < 0 || c_.parameters_[static_cast<size_t>(s.speedParameter)].type != AnimatorParameterType::Float)
+                animjson::FailAt(ctx_, "speedParameter", "no float parameter is named \"" + name + "\"");
+        }
         s.loop = s.clip && s.clip->Loop();
         animjson::Optional(j, "loop", s.loop, ctx_);
         c_.states_.push_back(std::move(s));

@@ -18,7 +18,8 @@
 //
 // Parameter types: int, float, bool, trigger; "default" is 0 / false unless given (triggers
 // start unset). A state's "clip" is an AnimationClip resource path (optional: a state without a
-// clip lasts one second); "speed" (>= 0) multiplies the animator's; "loop" overrides the clip's.
+// clip lasts one second); "speed" (>= 0) multiplies the animator's; "speedParameter" names a float
+// parameter whose value (negative taken as 0) multiplies it further; "loop" overrides the clip's.
 // "defaultState" defaults to the first state. A transition goes "from" a state, or from "*" (any
 // state), "to" a state, when all its conditions hold:
 //   int:     "Equals" | "NotEquals" | "Greater" | "Less" with an integer "value"
@@ -74,6 +75,7 @@ struct AnimatorState {
     std::string name;
     ResourceRef<AnimationClip> clip;
     float speed = 1;
+    int32_t speedParameter = -1;  // index of a float parameter multiplying `speed`; -1 none
     bool loop = false;  // the clip's flag unless the state overrides it
 
     /// Seconds of one pass: the clip's length, one second without a clip.

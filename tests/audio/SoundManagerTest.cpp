@@ -156,7 +156,7 @@ TEST_F(Sound, EffectNumbersOutsideTheListPlayNothing) {
     EXPECT_EQ(PlayingEffects(), 0);
 }
 
-TEST_F(Sound, TheLoopFadesOutOverFiveFramesAndANewLoopWaitsForIt) {
+TEST_F(Sound, TheLoopFadesOutOverFiveFrames) {
     world.GetTime().timeScale = 0;  // a paused run does not pause the sound
     sm->PlaySE_Loop(EN_SE_SYSTEM::SE_WARRNING);
     auto& loop = sm->SELoopsource;
@@ -171,10 +171,7 @@ TEST_F(Sound, TheLoopFadesOutOverFiveFramesAndANewLoopWaitsForIt) {
     const eng::VoiceId voice = loop->Voice();
     for (float expected : {0.25f, 0.125f, 0.0625f, 0.03125f}) {
         Frames(1);
-        // Asked for again while fading: the channel is still playing, so nothing starts.
-        sm->PlaySE_Loop(EN_SE_SYSTEM::SE_HEAL);
         EXPECT_TRUE(SameVoice(loop->Voice(), voice));
-        EXPECT_EQ(loop->clip.get(), sm->SE_System[8].get());
         EXPECT_FLOAT_EQ(VoiceVolume(loop), expected);
     }
     Frames(1);
@@ -188,6 +185,27 @@ TEST_F(Sound, TheLoopFadesOutOverFiveFramesAndANewLoopWaitsForIt) {
     EXPECT_FLOAT_EQ(VoiceVolume(loop), 0.5f);
     Frames(10);
     EXPECT_TRUE(loop->IsPlaying());
+}
+
+// A second boss warning right after the first: its loop is asked for while the first one fades.
+TEST_F(Sound, ALoopAskedForWhileTheLastFadesOutSoundsAtFullVolume) {
+    auto& loop = sm->SELoopsource;
+    for (int framesIntoFade : {0, 1, 4}) {
+        SCOPED_TRACE(framesIntoFade);
+        sm->PlaySE_Loop(EN_SE_SYSTEM::SE_WARRNING);
+        Frames(3);
+        sm->StopSE_Loop();
+        Frames(framesIntoFade);
+        sm->PlaySE_Loop(EN_SE_SYSTEM::SE_WARRNING);
+        EXPECT_FALSE(sm->LoopAudioStopFlg);
+        Frames(10);  // past the end of the old fade
+        EXPECT_TRUE(loop->IsPlaying());
+        EXPECT_EQ(loop->clip.get(), sm->SE_System[8].get());
+        EXPECT_FLOAT_EQ(VoiceVolume(loop), 0.5f);
+        sm->StopSE_Loop();
+        Frames(6);
+        ASSERT_FALSE(loop->IsPlaying());
+    }
 }
 
 TEST_F(Sound, MuteSilencesEveryChannelAndKeepsTheVolumes) {

@@ -2,9 +2,10 @@
 #include <nlohmann/json.hpp>
 
 #include "common/EN_POOL_OBJ.h"
+#include "player/AtkHaniScript.h"
 #include "engine/physics/CircleCollider.h"
 #include "run/LevelManager.h"
-#include "tests/player/GirlWorld.h"
+#include "tests/player/GirlFightKit.h"
 #include "world/PoolScript.h"
 #include "world/SetItemObjScript.h"
 
@@ -14,17 +15,8 @@ using kz::EN_DROP_ITEM_KIND;
 using kz::EN_GAME_STATUS;
 using kz::EN_POOL_OBJ;
 
-class GirlPicks : public test::GirlWorld {
+class GirlPicks : public test::GirlFights {
 protected:
-    /// A pool of one-node effects in the run manager's slot `slot`.
-    kz::PoolScript& Pool(EN_POOL_OBJ slot, int maxCount) {
-        const std::string name = "Effect" + std::to_string(static_cast<int>(slot));
-        const auto j = nlohmann::json::parse(R"({ "name": ")" + name + R"(" })");
-        const eng::TemplateRef tpl{"test/" + name, eng::Template::FromJson(j, name + ".json", "test/" + name, world->GetResources(), false)};
-        kz::PoolScript& pool = kz::PoolScript::GetObjectPool(*world, tpl, maxCount, 0, 0);
-        Pools().PlayerPoolObj[static_cast<size_t>(slot)] = &pool;
-        return pool;
-    }
     /// A trigger at her body, as a coin spot or the heart is when she runs into it.
     eng::Node& Touching(const char* tag) {
         eng::Node& n = world->CreateNode(tag);
@@ -97,12 +89,16 @@ TEST_F(GirlPicks, ItemsLightAnAuraForTheirTimeOnlyWhileRunning) {
     EXPECT_TRUE(girl->BlueOuraObj->ActiveSelf());
     EXPECT_FALSE(girl->RedOuraObj->ActiveSelf());
     EXPECT_FLOAT_EQ(anim.GetFloat("Speed"), 1.5f);
+    const eng::BoxCollider& rangeBox = *girl->AtkHaniSc->MyCollider;
+    EXPECT_EQ(rangeBox.size, (eng::Vec2{15, 3.0f}));
 
-    // A second range item restarts the full time; the timers stand still outside RUN.
+    // A second range item restarts the full time, and the range stays big; the timers stand
+    // still outside RUN.
     Frames(120);
     range.SetActive(true);  // back in the physics world: touched again
     Frames(1);
     EXPECT_NEAR(girl->HaniPowerUpCt, 5, 0.05f);
+    EXPECT_EQ(rangeBox.size, (eng::Vec2{15, 3.0f}));
     Status(EN_GAME_STATUS::PAUSE);
     Frames(600);
     EXPECT_NEAR(girl->HaniPowerUpCt, 5, 0.05f);
@@ -114,6 +110,7 @@ TEST_F(GirlPicks, ItemsLightAnAuraForTheirTimeOnlyWhileRunning) {
     EXPECT_TRUE(girl->YellowOuraObj->ActiveSelf());
     Frames(120);
     EXPECT_FALSE(girl->YellowOuraObj->ActiveSelf());
+    EXPECT_EQ(rangeBox.size, (eng::Vec2{15, 1.2f}));
 }
 
 TEST_F(GirlPicks, AHeartHealsOnlyWhenItsEffectIsFree) {
@@ -129,6 +126,7 @@ TEST_F(GirlPicks, AHeartHealsOnlyWhenItsEffectIsFree) {
     EXPECT_TRUE(heart.ActiveSelf());
     EXPECT_EQ(run->CurrentHp(), 1);
     EXPECT_TRUE(Logged("ハート２つでとったよ"));
+    EXPECT_TRUE(Traced("item").empty());
 
     // Once the glow is free, the next touch heals, and the glow follows her.
     inUse->SetActive(false);
@@ -140,6 +138,19 @@ TEST_F(GirlPicks, AHeartHealsOnlyWhenItsEffectIsFree) {
     EXPECT_TRUE(inUse->ActiveSelf());
     EXPECT_EQ(inUse->Parent(), &girl->GetNode());
     EXPECT_EQ(inUse->LocalPosition(), (eng::Vec3{0, 0, 0}));
+    EXPECT_EQ(Traced("item"), std::vector<std::string>{"item kind=HEART"});
+}
+
+TEST_F(GirlPicks, EveryPickUpIsTraced) {
+    Girl();
+    for (const auto kind : {EN_DROP_ITEM_KIND::COIN_BRONZE, EN_DROP_ITEM_KIND::COIN_SILVER, EN_DROP_ITEM_KIND::COIN_GOLD,
+                            EN_DROP_ITEM_KIND::HANI_UP, EN_DROP_ITEM_KIND::RENSHA_UP, EN_DROP_ITEM_KIND::POWER_UP1}) {
+        Spot(kind);
+        Frames(2);
+    }
+    EXPECT_EQ(Traced("item"), (std::vector<std::string>{"item kind=COIN_BRONZE", "item kind=COIN_SILVER",
+                                                          "item kind=COIN_GOLD", "item kind=HANI_UP",
+                                                          "item kind=RENSHA_UP"}));
 }
 
 TEST_F(GirlPicks, InvincibilityBlinksHerBodyThenEnds) {

@@ -85,6 +85,53 @@ TEST_F(AnimeFeed, DeathIsFinal) {
     EXPECT_EQ(animator->CurrentStateName(), "Die");
 }
 
+TEST_F(AnimeFeed, AStrikeHoldsOffTheJumpAndAHitCutsTheComboShort) {
+    Feed({.ground = true});
+    ctl->Atk1AnimeStart();
+    Feed({.jump = true, .vspeed = 10});  // a jump during the strike
+    EXPECT_EQ(ctl->NowAnime, EN_PLAYER_ANIME::ATK);
+    EXPECT_EQ(animator->CurrentStateName(), "Atk");
+    Feed({.vspeed = 8, .muteki = true});  // hit
+    EXPECT_EQ(ctl->NowAnime, EN_PLAYER_ANIME::DAMAGE);
+    EXPECT_FALSE(ctl->AtkFlg);
+    ctl->Atk2AnimeStart();
+    ctl->Atk1AnimeStart();
+    Feed({.vspeed = 6, .muteki = true});
+    EXPECT_EQ(ctl->NowAnime, EN_PLAYER_ANIME::DAMAGE);
+    EXPECT_EQ(animator->CurrentStateName(), "Damage");
+}
+
+// A strike or the counter swing with no follow-up (there is no run manager to make one).
+struct SwingCase {
+    const char* name;
+    bool counter;
+    bool ground;
+    EN_PLAYER_ANIME now;  // once it has played out
+    const char* state;
+};
+
+class AnimeSwing : public AnimeFeed, public ::testing::WithParamInterface<SwingCase> {};
+
+TEST_P(AnimeSwing, EndsByItselfOnTheGroundOrInTheFall) {
+    const In in{.ground = GetParam().ground, .vspeed = GetParam().ground ? 0.0f : 3.0f};
+    Feed(in);
+    if (GetParam().counter) ctl->CounterAtkAnimeStart();
+    else ctl->Atk1AnimeStart();
+    EXPECT_TRUE(ctl->AtkAnimeFlg);
+    for (int i = 0; i < 30; ++i) Feed(in);  // 0.5 s: past every swing's end
+    EXPECT_FALSE(ctl->AtkFlg);
+    EXPECT_FALSE(ctl->AtkAnimeFlg);
+    EXPECT_EQ(ctl->NowAnime, GetParam().now);
+    EXPECT_EQ(animator->CurrentStateName(), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimeSwing,
+                         ::testing::Values(SwingCase{"StrikeOnTheGround", false, true, EN_PLAYER_ANIME::RUN, "Run"},
+                                           SwingCase{"StrikeInTheAir", false, false, EN_PLAYER_ANIME::JUMP_FALL, "Fall"},
+                                           SwingCase{"CounterOnTheGround", true, true, EN_PLAYER_ANIME::RUN, "Run"},
+                                           SwingCase{"CounterInTheAir", true, false, EN_PLAYER_ANIME::JUMP_FALL, "Fall"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(AnimeFeed, AttackSpeedGoesToTheAnimator) {
     ctl->SetAtkSpeed(1.5f);
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.5f);

@@ -220,25 +220,17 @@ def template_text(tree):
     return node_text(tree, 0) + "\n"
 
 
-# STAND-IN(fight): seconds a stand-in mid-boss / boss holds out before it is beaten.
-STANDIN_FIGHT_SECONDS = (6, 9)
-
-
 def area_text(area_no, family, grounds, patterns):
     fam = family["id"]
     stage_datas, children = [], []
     for s in range(3):
         waves = [f"Stage{s + 1}Wave{w + 1}" for w in range(2)]
         for w, name in enumerate(waves):
-            # STAND-IN(fight): each wave holds one stand-in enemy: the mid-boss of the first
-            # half, the boss of the second, beaten after their fight time.
-            teki = "TyuuBoss" if w == 0 else "Boss"
+            # STAND-IN(fight): the waves hold no big enemies until the meadow layout gives them
+            # theirs; a wave without enemies is beaten as soon as its run-up is over.
             children.append({"name": name, "components": [
                 {"type": "WaveObjScript", "StageNo": (area_no - 1) * 3 + s, "LocalStageCt": s, "LocalWaveCt": w,
-                 "TekiObj": [f"{name}/{teki}"]}],
-                "children": [{"name": teki, "position": [6.5, 1, 2], "components": [
-                    {"type": "TekiScript", "TekiType": 1 if w == 0 else 2,
-                     "FightSeconds": STANDIN_FIGHT_SECONDS[w]}]}]})
+                 "TekiObj": []}]})
         stage_datas.append({"StageImageSc": f"Stage{s + 1}Image", "WaveObj": waves,
                             "GroundBase": [f"Ground/{patterns[g].family}/{g}" for g in grounds],
                             "STekiCtMin": 1, "STekiCtMax": 3, "StageTekiKind": []})

@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"anim/bad/WrongMode", false, "$.transitions[0].conditions[0].mode", "a float parameter takes \"Greater\""},
         BadFile{"anim/bad/NoCondition", false, "$.transitions[0]", "needs \"conditions\", an \"exitTime\" or both"},
         BadFile{"anim/bad/StateTypo", false, "$.states[0].sped", "unknown key of a state"},
+        BadFile{"anim/bad/IntSpeedParameter", false, "$.states[0].speedParameter", "no float parameter is named \"hits\""},
         // The controller's error carries the clip's own file and path.
         BadFile{"anim/bad/BadClip", false, "$.states[0].clip",
                 "anim/bad/clips/WrongValue.json: $.curves[0].keys[1].value: expected a number, found a string"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "tests/engine/anim/AnimTestWorld.h"
 
@@ -144,6 +145,24 @@ TEST_F(AnimatorStates, SpeedScalesThePlayhead) {
     anim.SetSpeed(-1);  // taken as 0
     Frames(1);
     EXPECT_NEAR(anim.NormalizedTime(), 0.8f, 1e-5f);
+}
+
+TEST_F(AnimatorStates, ASpeedParameterScalesOnlyTheStatesThatNameIt) {
+    const auto j = nlohmann::json::parse(R"({
+      "parameters": [ { "name": "rate", "type": "float", "default": 1 } ],
+      "states": [ { "name": "Swing", "clip": "anim/clips/Spin", "speedParameter": "rate" },
+                  { "name": "Rest", "clip": "anim/clips/Spin" } ] })");
+    anim.SetController({"test/Rated", eng::AnimatorController::FromJson(j, "Rated.json", world->GetResources())});
+    anim.SetFloat("rate", 1.5f);
+    Frames(1);
+    EXPECT_NEAR(anim.NormalizedTime(), 0.6f, 1e-5f);
+    anim.Play("Rest");
+    Frames(1);
+    EXPECT_NEAR(anim.NormalizedTime(), 0.4f, 1e-5f);
+    anim.Play("Swing");
+    anim.SetFloat("rate", -2);  // taken as 0
+    Frames(1);
+    EXPECT_NEAR(anim.NormalizedTime(), 0, 1e-5f);
 }
 
 TEST_F(AnimatorStates, TimeScaleZeroFreezesAScaledAnimatorButNotAnUnscaledOne) {

@@ -2,11 +2,13 @@
 // Box2D. They must meet everything exactly as a Box2D fixture does (the same collider on a child
 // node of the body, which stays in Box2D), be found by queries, and scale by layer.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
 namespace {
@@ -277,6 +279,29 @@ TEST_F(Bullets, AreFoundByRaysAndCircleQueries) {
     physics.SyncTransforms();
     EXPECT_EQ(found({2, 0}, 1.2f, bulletsOnly), (Lines{"B2", "New"}));
     EXPECT_EQ(physics.Raycast({-10, 0}, {1, 0}, 20)->node->Name(), "B0");
+}
+
+// The girl's counter check runs on every jump: a circle query into a fixed buffer allocates
+// nothing, even right after bullets moved (their layer buckets are brought up to date then).
+TEST_F(Bullets, CircleQueriesIntoAFixedBufferAllocateNothing) {
+    eng::Node& wall = Make("Wall", {2, 0}, kGround);
+    Box(wall, {1, 1});
+    wall.SetActive(true);
+    for (int i = 0; i < 8; ++i) Bullet("B" + std::to_string(i), {1.0f + 0.2f * i, 0}, true).SetActive(true);
+    Step();
+    std::array<eng::Handle<eng::Component>, 5> out{};
+    const uint32_t mask = eng::LayerTable::Mask(kBullets) | eng::LayerTable::Mask(kGround);
+    EXPECT_EQ(physics.OverlapCircle({2, 0}, 1.2f, mask, out), 5);  // warm
+    eng::Node* moved = world->Find("B3");
+    const bench::AllocationSpan span;
+    int found = 0;
+    for (int i = 0; i < 10; ++i) {
+        moved->SetPosition({1.6f + 0.01f * i, 0.1f, 0});
+        found += physics.OverlapCircle({2, 0}, 1.2f, mask, out);
+        found += physics.OverlapCircle({-5, 0}, 1.2f, mask, out);
+    }
+    EXPECT_EQ(span.Thread(), 0u);
+    EXPECT_EQ(found, 50);
 }
 
 // A bullet's body turned dynamic takes its trigger into Box2D, and back: the pair goes on.
