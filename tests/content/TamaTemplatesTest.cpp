@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
+#include "player/KillsPlayerOnTouch.h"
 #include "tests/kit/BareRun.h"
 #include "world/MovingObject.h"
 #include "world/NonActiveThisTimed.h"
@@ -103,6 +104,9 @@ TEST_F(TamaTemplates, TheSpikeRisesThroughHerLaneHoldsAndWithdraws) {
     ASSERT_NE(thrust->GetComponent<eng::BoxCollider>(), nullptr);
     EXPECT_TRUE(thrust->GetComponent<eng::BoxCollider>()->isTrigger);
     EXPECT_EQ(thrust->GetComponent<eng::Rigidbody>()->bodyType, eng::BodyType::Kinematic);
+    const auto* hazard = thrust->GetComponent<kz::KillsPlayerOnTouch>();
+    ASSERT_NE(hazard, nullptr);
+    EXPECT_EQ(hazard->OyaObj.Get(), &spike);  // used up, the whole spike goes
     EXPECT_NE(spike.GetComponent<kz::MovingObject>(), nullptr);
     for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
     EXPECT_NEAR(thrust->Position().y, -1, 0.05f);  // its tip stands a unit above the ground she runs on

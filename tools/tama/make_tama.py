@@ -259,7 +259,8 @@ def fog():
 
 def spike():
     # The root scrolls with the ground from where it is placed; the child rises, holds, withdraws.
-    # Its picture hangs below the child's origin, which is the tip.
+    # Its picture hangs below the child's origin, which is the tip. A touch costs her a heart as a
+    # pit does and uses the whole spike up; a mikiri removes it.
     return {
         "name": "Spike", "position": [0, -9, TAMA_DEPTH],
         "components": [
@@ -270,6 +271,7 @@ def spike():
         "children": [{"name": "Thrust", "layer": "TouchHazard", "components": [
             {"type": "Rigidbody", "bodyType": "Kinematic"},
             {"type": "BoxCollider", "size": [0.4, 3.6], "offset": [0, -2.05], "isTrigger": True},
+            {"type": "KillsPlayerOnTouch", "OyaObj": "."},
         ], "children": [{"name": "Pic", "position": [0, -2, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "art/tama/spike"}]}]}],
     }
