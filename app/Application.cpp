@@ -17,6 +17,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/BulletStressScript.h"
+#include "app/PatternLabScript.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "data/PlayerDataManagerScript.h"
@@ -204,6 +205,7 @@ int RunApplication(int argc, const char* const* argv) {
         eng::Log::Dev("content: ", world.GetResources().Root().string(), ", data: ", host.Platform().DataFolder().string(),
                       ", cache: ", host.Settings().cacheDir.empty() ? "none" : host.Settings().cacheDir, ", seed ", seed);
         if (opt.bullets > 0) BulletStressScript::SetCountFromCommandLine(opt.bullets);
+        if (opt.pattern >= 0) PatternLabScript::SetPatternFromCommandLine(opt.pattern);
         host.Start(opt.scene.empty() ? kBootScene : opt.scene);
         int code = RunFrames(world, opt);
         if (record.is_open()) {

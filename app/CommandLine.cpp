@@ -65,6 +65,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     std::string levels;
     app.add_option("--levels", levels,
                    "With --autoplay: the fresh save's levels ATK,FIRST,RENZOKU,HP,JUMP,LUCK (six numbers within their caps)");
+    std::optional<int> pattern;
+    app.add_option("--pattern", pattern, "With --scene PatternLab: show bullet pattern N (0 to 42) first");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
     save->fallthrough();  // --data-dir may come after the verb
@@ -103,6 +105,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
             return 2;
         }
         out.levels = lv;
+    }
+    if (pattern) {
+        if (*pattern < 0 || *pattern > kMaxPattern) {
+            cerr << "kazekiri: --pattern: expected a bullet pattern number from 0 to " << kMaxPattern << ", got " << *pattern
+                 << "\n\n" << app.help();
+            return 2;
+        }
+        if (out.scene != kPatternLabScene) {
+            cerr << "kazekiri: --pattern needs --scene " << kPatternLabScene << "\n\n" << app.help();
+            return 2;
+        }
+        out.pattern = *pattern;
     }
     if (!window.empty()) {
         int w = 0, h = 0;

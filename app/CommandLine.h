@@ -32,11 +32,15 @@ struct LaunchOptions {
     int bullets = 0;         // with --scene BulletStress: bullets in the pool (0: the scene's own)
     int area = 0;            // with autoplay: the fresh save starts at this area (1-based; 0: the first)
     std::optional<std::array<int, 6>> levels;  // with autoplay: the fresh save's six levels, ATK … LUCK
+    int pattern = -1;        // with --scene PatternLab: the bullet pattern shown first (−1: the scene's own)
 };
 
 /// The bullet stress scene and the most bullets --bullets takes.
 inline constexpr const char* kStressScene = "BulletStress";
 inline constexpr int kMaxStressBullets = 20000;
+/// The pattern lab and the patterns --pattern takes (0 … 42).
+inline constexpr const char* kPatternLabScene = "PatternLab";
+inline constexpr int kMaxPattern = 42;
 
 /// Exit codes of the program.
 inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script

@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "app/BulletStressScript.h"
+#include "app/PatternLabScript.h"
 #include "app/SandboxScript.h"
 #include "audio/AudioGameComponents.h"
 #include "data/DataComponents.h"
@@ -40,6 +41,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     RegisterScrollComponents(registry);
     RegisterWorldComponents(registry);
     registry.Add<BulletStressScript>("BulletStressScript");
+    registry.Add<PatternLabScript>("PatternLabScript");
     registry.Add<SandboxScript>("SandboxScript");
     registry.Add<StressBullet>("StressBullet");
 }

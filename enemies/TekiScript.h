@@ -31,6 +31,8 @@ namespace kz {
 class BaseTekiScript;
 class RunGameManagerScript;
 class TekiHpSliderScript;
+struct TekiAtkShot;
+struct TekiAtkSteps;
 
 class TekiScript : public eng::Component {
 public:
@@ -128,6 +130,10 @@ public:
     void TamaCreate();
     int ReqKougekiNo();
     float GetAtkKankaku();
+    /// Rapid fire: `func` fires slot `atkno` now and again every `wait_ct` seconds (0.3 when ≤ 0),
+    /// `ct` volleys in all, stopping once the enemy is dying or gone.
+    using AtkFunc = void (TekiScript::*)(int atkno);
+    eng::Routine CreateTekiAtk(int atkno, int ct, float wait_ct, AtkFunc func);
 
     void Awake() override;
     void Start() override;
@@ -172,6 +178,10 @@ private:
     int TekiId = 0;
     bool created_ = false;
     float hpSliderBaseY_ = 0;
+    // --- its attacks (TekiScriptAttack.cpp)
+    void FireSlot(int atkno);
+    bool MakeShot(int atkno, TekiAtkShot& shot);
+    eng::Routine TamaSteps(int atkno, TekiAtkSteps steps);
 };
 
 }  // namespace kz

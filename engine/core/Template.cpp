@@ -1,5 +1,7 @@
 #include "core/Template.h"
 
+#include <algorithm>
+
 #include "core/ComponentRegistry.h"
 #include "core/FieldIO.h"
 #include "core/Resources.h"
@@ -236,9 +238,118 @@ std::shared_ptr<Template> Template::FromJson(const nlohmann::json& j, const std:
     return t;
 }
 
+namespace {
+
+// Templates whose base is being resolved on this thread, outermost first: a base that is among
+// them would extend itself.
+thread_local std::vector<std::string> tExtending;
+
+void LayOver(nlohmann::json& base, const nlohmann::json& over);
+
+// Components are matched by type: the n-th of a type in `over` meets the n-th of it in `base`
+// and replaces the fields it names; one the base lacks is added.
+void LayOverComponents(nlohmann::json& base, const nlohmann::json& over) {
+    if (!base.is_array() || !over.is_array()) {
+        base = over;  // malformed either way: the parser reports it
+        return;
+    }
+    std::vector<std::string> seen;
+    for (const auto& c : over) {
+        const auto type = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || type == c.end() || !type->is_string()) {
+            base.push_back(c);
+            continue;
+        }
+        const std::string name = type->get<std::string>();
+        size_t nth = static_cast<size_t>(std::count(seen.begin(), seen.end(), name));
+        seen.push_back(name);
+        nlohmann::json* match = nullptr;
+        for (auto& b : base) {
+            if (b.is_object() && b.value("type", nlohmann::json()) == name && nth-- == 0) {
+                match = &b;
+                break;
+            }
+        }
+        if (!match) {
+            base.push_back(c);
+            continue;
+        }
+        for (auto it = c.begin(); it != c.end(); ++it) (*match)[it.key()] = it.value();
+    }
+}
+
+// Children are matched by name and laid over the same way; a new name is appended. A child that
+// is a template instance on either side is replaced whole.
+void LayOverChildren(nlohmann::json& base, const nlohmann::json& over) {
+    if (!base.is_array() || !over.is_array()) {
+        base = over;
+        return;
+    }
+    for (const auto& ch : over) {
+        const auto name = ch.is_object() ? ch.find("name") : ch.end();
+        nlohmann::json* match = nullptr;
+        if (ch.is_object() && name != ch.end() && name->is_string()) {
+            for (auto& b : base)
+                if (b.is_object() && b.value("name", nlohmann::json()) == *name) {
+                    match = &b;
+                    break;
+                }
+        }
+        if (!match) base.push_back(ch);
+        else if (ch.contains("template") || match->contains("template")) *match = ch;
+        else LayOver(*match, ch);
+    }
+}
+
+void LayOver(nlohmann::json& base, const nlohmann::json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        if (it.key() == "components") LayOverComponents(base[it.key()], it.value());
+        else if (it.key() == "children") LayOverChildren(base[it.key()], it.value());
+        else base[it.key()] = it.value();
+    }
+}
+
+// The JSON of template `path` (shown as `file`) with its base and the base's own bases under it.
+nlohmann::json WithBase(Resources& res, nlohmann::json j, const std::string& file, const std::string& path) {
+    const nlohmann::json& ext = j["extends"];
+    if (!ext.is_string() || ext.get<std::string>().empty())
+        throw ContentError(file, "$.extends", std::string("expected the path of a base template, found ") + fields::KindOf(ext));
+    const std::string base = ext.get<std::string>();
+    const std::string baseFile = base + ".json";
+    if (base == path || std::find(tExtending.begin(), tExtending.end(), base) != tExtending.end()) {
+        std::string chain;
+        auto from = std::find(tExtending.begin(), tExtending.end(), base);
+        for (auto it = from; it != tExtending.end(); ++it) chain += *it + ".json -> ";
+        throw ContentError(file, "$.extends", "templates extend each other in a circle: " + chain + path + ".json -> " + baseFile);
+    }
+    if (!res.Exists(baseFile))
+        throw ContentError(file, "$.extends", "no base template \"" + base + "\" (" + (res.Root() / baseFile).string() + " not found)");
+    tExtending.push_back(path);
+    struct Pop {
+        ~Pop() { tExtending.pop_back(); }
+    } pop;
+    // The base loads on its own first, so a fault of its own is reported in its own file too.
+    try {
+        res.Load<Template>(base);
+    } catch (const ContentError& e) {
+        throw ContentError(file, "$.extends", "its base template \"" + base + "\" does not load: " + e.what());
+    }
+    nlohmann::json merged = res.ReadJson(baseFile);
+    if (merged.is_object() && merged.contains("extends"))
+        merged = WithBase(res, std::move(merged), (res.Root() / baseFile).string(), base);
+    j.erase("extends");
+    LayOver(merged, j);
+    return merged;
+}
+
+}  // namespace
+
 std::shared_ptr<Template> Template::LoadResource(Resources& res, const std::string& path) {
     const std::string file = path + ".json";
-    return FromJson(res.ReadJson(file), (res.Root() / file).string(), path, res, false);
+    const std::string shown = (res.Root() / file).string();
+    nlohmann::json j = res.ReadJson(file);
+    if (j.is_object() && j.contains("extends")) j = WithBase(res, std::move(j), shown, path);
+    return FromJson(j, shown, path, res, false);
 }
 
 std::shared_ptr<Template> Template::LoadScene(Resources& res, const std::string& name) {

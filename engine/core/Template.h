@@ -6,6 +6,11 @@
 //     "position": [x, y, z?], "rotation": zDegrees | [x, y, z], "scale": s | [x, y, z?],
 //     "components": [ { "type": "RegisteredName", "<field>": value, ... } ],
 //     "children": [ node, ..., { "template": "Other/Template", <name/tag/layer/active/transform> } ] }
+// A template file may begin with "extends": "Base/Template": it is then the base template with
+// this file laid over it: the root's own fields replace the base's; its components meet the
+// base's by type (the n-th of a type meets the n-th), replacing the fields they name, and a type
+// the base lacks is added; its children meet the base's by name and are laid over them the same
+// way (a template instance is replaced whole), new names are appended. A base may extend another.
 // A scene file is { "name": "TitleScene", "nodes": [ node, ... ] }: its nodes become scene roots.
 // A field that refers to a node (or a component on it) holds a path of names from the root of
 // the file ("" or "." for the root itself; in a scene the first name is a root node's). A field

@@ -40,6 +40,27 @@ INSTANTIATE_TEST_SUITE_P(StressFlags, CommandLine,
                                            Case{{"--bullets", "100"}, 2}, Case{{"--scene", "MainScene", "--bullets", "100"}, 2},
                                            Case{{"--scene", "BulletStress", "--bullets", "0"}, 2}));
 
+// --pattern belongs to the pattern lab and names one of its 43 patterns.
+INSTANTIATE_TEST_SUITE_P(PatternFlags, CommandLine,
+                         ::testing::Values(Case{{"--scene", "PatternLab", "--pattern", "0"}, std::nullopt},
+                                           Case{{"--scene", "PatternLab", "--pattern", "42"}, std::nullopt},
+                                           Case{{"--scene", "PatternLab", "--pattern", "43"}, 2},
+                                           Case{{"--scene", "PatternLab", "--pattern", "-1"}, 2},
+                                           Case{{"--scene", "PatternLab", "--pattern", "x"}, 2},
+                                           Case{{"--pattern", "3"}, 2}));
+
+TEST(CommandLinePattern, SaysWhichNumbersItTakes) {
+    const char* argv[] = {"kazekiri", "--scene", "PatternLab", "--pattern", "43"};
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    EXPECT_EQ(kz::ParseCommandLine(5, argv, opt, out, err), 2);
+    EXPECT_NE(err.str().find("--pattern: expected a bullet pattern number from 0 to 42, got 43"), std::string::npos) << err.str();
+    const char* ok[] = {"kazekiri", "--scene", "PatternLab", "--pattern", "17"};
+    kz::LaunchOptions opt2;
+    ASSERT_FALSE(kz::ParseCommandLine(5, ok, opt2, out, err));
+    EXPECT_EQ(opt2.pattern, 17);
+}
+
 TEST(CommandLineValues, AreKept) {
     const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
                           "--log", "--trace", "--headless", "--fast"};

@@ -113,6 +113,49 @@ TEST_F(Templates, LiveReferencesKeepResourcesCached) {
     EXPECT_FALSE(world->GetResources().IsCached<eng::Template>("templates/Enemy"));
 }
 
+TEST_F(Templates, ExtendsLaysTheFileOverItsBase) {
+    eng::Node& d = world->Instantiate(Load("templates/extends/Derived"));
+    EXPECT_EQ(d.Name(), "Derived");
+    EXPECT_EQ(d.Tag(), "Boss");  // root fields: the file's win, the rest come from the base
+    EXPECT_EQ(d.Layer(), 5);
+    // Components meet by type: the fields named are replaced, the others kept.
+    const auto& s = *d.GetComponent<Sample>();
+    EXPECT_EQ(s.number, 9);
+    EXPECT_FLOAT_EQ(s.speed, 1.5f);
+    EXPECT_EQ(s.text, "base");
+    EXPECT_EQ(s.steps, (std::vector<float>{7}));  // an array is replaced whole
+    EXPECT_EQ(d.GetComponent<Recorder>()->label, "root");
+    // Children meet by name and are laid over the same way; new names are appended.
+    ASSERT_EQ(d.ChildCount(), 3u);
+    eng::Node* body = d.Find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetComponent<Recorder>()->label, "big body");
+    EXPECT_EQ(body->LocalPosition(), (eng::Vec3{1, 0, 0}));
+    ASSERT_NE(d.Find("Body/Gun"), nullptr);
+    EXPECT_FALSE(d.Find("Body/Gun")->ActiveSelf());
+    ASSERT_NE(d.Find("Body/Muzzle"), nullptr);
+    ASSERT_NE(d.Find("Shield"), nullptr);
+    // A template instance is replaced whole by the file's child of its name.
+    EXPECT_EQ(d.Find("Held")->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(d.Find("Held")->LocalPosition(), (eng::Vec3{0, 3, 0}));
+    // The base's references resolve inside the laid-over tree.
+    EXPECT_EQ(s.target.Get(), d.Find("Body/Gun"));
+}
+
+TEST_F(Templates, ABaseMayExtendAnotherAndStaysItself) {
+    eng::Node& d2 = world->Instantiate(Load("templates/extends/Derived2"));
+    EXPECT_EQ(d2.Name(), "Derived");
+    EXPECT_EQ(d2.GetComponent<Sample>()->text, "second");
+    EXPECT_EQ(d2.GetComponent<Sample>()->number, 9);
+    EXPECT_EQ(d2.GetComponent<Recorder>()->label, "second root");
+    EXPECT_NE(d2.Find("Shield"), nullptr);
+    // Its bases were loaded on their own and are unchanged by what was laid over them.
+    eng::Node& b = world->Instantiate(Load("templates/extends/Base"));
+    EXPECT_EQ(b.GetComponent<Sample>()->number, 3);
+    EXPECT_EQ(b.ChildCount(), 2u);
+    EXPECT_EQ(b.Find("Body")->GetComponent<Recorder>()->label, "body");
+}
+
 struct BadCase {
     const char* file;
     const char* jsonPath;  // expected in the message, after the file name
@@ -151,7 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"bad/SelfRef", "$.children[0].template", "refers to itself"},
                       BadCase{"bad/IntRange", "$.components[0].number", "integer out of range"},
                       BadCase{"bad/BadLayer", "$.layer", "no layer is named"},
-                      BadCase{"bad/BadJson", "", "invalid JSON"}),
+                      BadCase{"bad/BadJson", "", "invalid JSON"},
+                      BadCase{"bad/ExtendsMissing", "$.extends", "no base template \"bad/NoSuchBase\""},
+                      BadCase{"bad/ExtendsNotText", "$.extends", "expected the path of a base template, found an integer"},
+                      BadCase{"bad/ExtendsSelf", "$.extends", "extend each other in a circle"},
+                      BadCase{"bad/ExtendsLoopA", "$.extends", "bad/ExtendsLoopA.json -> bad/ExtendsLoopB.json -> bad/ExtendsLoopA.json"},
+                      // The base's own fault names the base's file and path as well.
+                      BadCase{"bad/ExtendsBadBase", "bad/UnknownField.json: $.components[0].sped", "unknown field of Sample"},
+                      BadCase{"bad/ExtendsBadField", "$.components[0].number", "expected an integer"}),
     CaseName);
 
 }  // namespace

@@ -98,7 +98,8 @@ protected:
     }
     eng::Node& Bullet(float dx, float dy) {
         eng::Node& n = Near("Tama", "TekiTama", dx, dy);
-        n.AddComponent<kz::TekiTamaScript>();
+        // Set up as a pattern would (standing still), so it is not parked on its first frame.
+        n.AddComponent<kz::TekiTamaScript>().SetTamaData(nullptr, {0, 0, 0}, 0, true, false, kz::EN_TAMADOUSA::NON, 0, false);
         return n;
     }
     /// A stage enemy with its hit box at (dx, dy) from her feet.
@@ -109,6 +110,9 @@ protected:
         eng::Node& box = Near("StageHitBox", "StageTeki", dx, dy, "StageTekiTag");
         box.SetParent(&root, true);
         box.AddComponent<kz::TekiHitBaiScript>().MyStageTekiScript = &steki;
+        // Set up as a wave would, so it is not parked on its first frame.
+        steki.InitStageTeki(1, 0, 10);
+        steki.SetStageTekiData(kz::StageTekiDataSt{}, {0, 0, 0});
         return steki;
     }
     eng::Node& Hazard(float dx, float dy) {

@@ -152,7 +152,8 @@ TEST_F(GirlStrikes, DeathEndsStrikesAndMikiri) {
     Anime().Atk1AnimeStart();
     Anime().CounterAtkAnimeStart();
     Frames(3);
-    EXPECT_TRUE(bullet.ActiveSelf());
+    // The run's end sends every bullet back to its pool; a mikiri would also have disarmed it.
+    EXPECT_TRUE(bullet.GetComponent<kz::TekiTamaScript>()->ColliderOnFlg);
     EXPECT_TRUE(Traced("mikiri").empty());
     EXPECT_EQ(Anime().NowAnime, EN_PLAYER_ANIME::DIE);
     EXPECT_EQ(State(), "Die");

@@ -2,7 +2,8 @@
 """Writes the 32 area templates, their ground segments and the stage pictures from the design
 table in design.json (same folder):
 
-    content/AreaData/Area1Obj.json ... Area32Obj.json   stage controller, 6 waves, 3 image holders
+    content/AreaData/Area1Obj.json ... Area32Obj.json   stage controller, 6 waves, 3 image holders;
+                                                         the enemies from tools/enemies/design.json
     content/Ground/<Family>/<Name>.json                  one ground segment per pattern
     content/art/stage/<family>/<variant>/*.svg           back, deco and the 8 ground sprites
 
@@ -30,6 +31,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import jump  # noqa: E402  (same folder)
 import stage_art  # noqa: E402
 from segment import BOTTOM, FLOOR_THICKNESS, NAME_RE, SPOT_RADIUS, DesignError, Segment  # noqa: E402
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "enemies"))
+import layout as enemy_layout  # noqa: E402  (tools/enemies: the waves' enemies and stage-enemy tables)
 
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -220,36 +224,59 @@ def template_text(tree):
     return node_text(tree, 0) + "\n"
 
 
-def area_text(area_no, family, grounds, patterns):
+def area_text(area_no, family, grounds, patterns, enemies):
+    """enemies: the area's layout from the enemy design table, or None (waves without enemies)."""
     fam = family["id"]
     stage_datas, children = [], []
     for s in range(3):
         waves = [f"Stage{s + 1}Wave{w + 1}" for w in range(2)]
+        stage = enemies["stages"][s] if enemies else None
         for w, name in enumerate(waves):
-            # STAND-IN(fight): the waves hold no big enemies until the meadow layout gives them
-            # theirs; a wave without enemies is beaten as soon as its run-up is over.
-            children.append({"name": name, "components": [
+            teki = stage["waves"][w] if stage else []
+            wave = {"name": name, "components": [
                 {"type": "WaveObjScript", "StageNo": (area_no - 1) * 3 + s, "LocalStageCt": s, "LocalWaveCt": w,
-                 "TekiObj": []}]})
+                 "TekiObj": [f"{name}/{t['name']}" for t in teki]}]}
+            if teki:
+                wave["children"] = teki
+            children.append(wave)
         stage_datas.append({"StageImageSc": f"Stage{s + 1}Image", "WaveObj": waves,
                             "GroundBase": [f"Ground/{patterns[g].family}/{g}" for g in grounds],
-                            "STekiCtMin": 1, "STekiCtMax": 3, "StageTekiKind": []})
+                            "STekiCtMin": stage["STekiCtMin"] if stage else 1,
+                            "STekiCtMax": stage["STekiCtMax"] if stage else 3,
+                            "StageTekiKind": stage["StageTekiKind"] if stage else []})
     for s, var in enumerate(family["variants"]):
         v = var["id"]
         children.append({"name": f"Stage{s + 1}Image", "components": [
             {"type": "StageImageDataScript", "BackMaterial": f"art/stage/{fam}/{v}/back",
              "DecoMaterial": f"art/stage/{fam}/{v}/deco",
              "Ground_Sprite": [sprite_path(fam, v, k) for k in range(8)]}]})
+    tables = []
+    if enemies:
+        tables = ['  ], "TekiBaseObj": ' + dumps(enemies["TekiBaseObj"]) + ',',
+                  '  "StageTekiData": [',
+                  ",\n".join("   " + dumps(r) for r in enemies["StageTekiData"]),
+                  '  ], "StageShutuDatas": [',
+                  ",\n".join("   " + dumps(r) for r in enemies["StageShutuDatas"]),
+                  '  ]}],']
     lines = [
         "{" + f'"name": "Area{area_no}Obj",',
         ' "components": [{"type": "StageControllerScript", "StageDatas": [',
         ",\n".join("   " + dumps(sd) for sd in stage_datas),
-        '  ], "TekiBaseObj": []}],',
+        *(tables or ['  ], "TekiBaseObj": []}],']),
         ' "children": [',
-        ",\n".join("  " + dumps(c) for c in children),
+        ",\n".join(child_text(c) for c in children),
         " ]}",
     ]
     return "\n".join(lines) + "\n"
+
+
+def child_text(c):
+    """A wave on one line, or its head and one line per enemy."""
+    if "children" not in c:
+        return "  " + dumps(c)
+    head = {k: v for k, v in c.items() if k != "children"}
+    inner = ",\n".join("   " + dumps(t) for t in c["children"])
+    return "  " + dumps(head)[:-1] + ', "children": [\n' + inner + "\n  ]}"
 
 
 # --- the whole output -------------------------------------------------------------------------
@@ -264,8 +291,9 @@ def load_design():
         raise DesignError(f"{DESIGN}: {e}")
 
 
-def build(design, girl):
-    """Every output file: relative path under content/ -> text. girl: her jump (jump.load)."""
+def build(design, girl, enemies):
+    """Every output file: relative path under content/ -> text. girl: her jump (jump.load);
+    enemies: the enemy design table (tools/enemies/layout.py)."""
     out = {}
     families = design["families"]
     first = families[0]
@@ -310,7 +338,7 @@ def build(design, girl):
         if g0.width != 12 or len(g0.pieces) != 1 or g0.floors or g0.falls:
             raise DesignError(f"area {a}: the first ground pattern must be a plain flat 12-unit run")
         used.update(grounds)
-        out[f"AreaData/Area{a}Obj.json"] = area_text(a, area_family[a], grounds, patterns)
+        out[f"AreaData/Area{a}Obj.json"] = area_text(a, area_family[a], grounds, patterns, enemies.areas.get(a))
     unused = sorted(set(patterns) - used)
     if unused:
         raise DesignError(f"patterns no area uses: {', '.join(unused)}")
@@ -383,11 +411,11 @@ def main(argv):
     check = "--check" in args
     try:
         design = load_design()
-        files = build(design, jump.load(CONTENT))
+        files = build(design, jump.load(CONTENT), enemy_layout.Design(area_design=design))
     except jump.ContentError as e:
         print(f"content error: {e}", file=sys.stderr)
         return 1
-    except DesignError as e:
+    except (DesignError, enemy_layout.DesignError) as e:
         print(f"design error: {e}", file=sys.stderr)
         return 1
     except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:

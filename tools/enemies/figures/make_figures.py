@@ -174,10 +174,14 @@ def figure_files(out, family, name, fig, plan, choice, stage):
         (cx, cy), (bw, bh) = hits[0]
         # The hit box is on the root: her touch reaches the stage enemy's own trigger callback.
         tpl = {"name": f"Stage{choice['size']}", "tag": "StageTekiTag", "layer": LAYER_STAGE,
+               # The Animator comes first: switched on, it goes back to its defaults, and the stage
+               # enemy's own switch-on sets its parameters after that. A kinematic body keeps the
+               # moving hit box out of the physics broad-phase.
                "components": [
+                   {"type": "Animator", "controller": f"{anim}/Controller"},
+                   {"type": "Rigidbody", "bodyType": "Kinematic"},
                    {"type": "StageTekiScript", "MyAnimator": "", "SpMeshArray": paths, "AtkPos": "AtkPos"},
                    {"type": "MovingObject", "Speed": STAGE_SPEED, "Direction": [-1, 0, 0]},
-                   {"type": "Animator", "controller": f"{anim}/Controller"},
                    {"type": "TekiAniEvent", "StageTekiSc": ""},
                    {"type": "CircleCollider", "radius": num(min(bw, bh) / 2), "offset": [cx, cy], "isTrigger": True},
                    {"type": "TekiHitBaiScript", "MyStageTekiScript": ""}],
@@ -191,9 +195,10 @@ def figure_files(out, family, name, fig, plan, choice, stage):
                                         {"type": "TekiHitBaiScript", "MyBaseTekiScript": ""}]})
     tpl = {"name": name,
            "components": [
+               {"type": "Animator", "controller": f"{anim}/Controller"},
+               {"type": "Rigidbody", "bodyType": "Kinematic"},
                {"type": "BaseTekiScript", "TekiKind": 0, "AtkData": [], "AtkPointTransform": "AtkPoint",
                 "MyAnimator": "", "SpMeshArray": paths},
-               {"type": "Animator", "controller": f"{anim}/Controller"},
                {"type": "TekiAniEvent", "BaseTekiSc": ""}],
            "children": children}
     out[f"Enemies/{family}/Figure/{name}.json"] = dump(tpl) + "\n"

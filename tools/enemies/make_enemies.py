@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the enemy bodies from the enemy design table in design.json (same folder):
+
+    content/Enemies/<family>/Zako.json, TyuuBoss.json, Boss.json
+        {"extends": "Enemies/<family>/Figure/<body>", ...}: the drawn figure with the family's
+        attack table (BaseTekiScript AtkData)
+
+The areas' enemies (waves, bodies, stage-enemy tables) come from the same table through
+tools/areas/make_areas.py, which imports layout.py.
+
+Run from anywhere: python3 tools/enemies/make_enemies.py [--check]
+With --check nothing is written: the files are compared with the checked-in ones; the exit code
+says whether they are up to date. Both modes first check the whole table (bodies and every area's
+layout) and stop with "design error: ..." on the first broken rule. content/README.md explains
+the table.
+
+    layout.py   the table and its checks, the body and area pieces made from it
+    enums.py    the game's enumerations, read from its headers
+"""
+
+import re
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import layout  # noqa: E402  (same folder)
+
+ROOT = Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+GENERATOR = "tools/enemies/make_enemies.py"
+OWNED = re.compile(r"Enemies/[a-z]+/(%s)\.json" % "|".join(layout.ROLES))
+
+
+def existing_files():
+    d = CONTENT / "Enemies"
+    if not d.exists():
+        return set()
+    found = set()
+    for p in d.rglob("*.json"):
+        rel = p.relative_to(CONTENT).as_posix()
+        if OWNED.fullmatch(rel):
+            found.add(rel)
+    return found
+
+
+def main(argv):
+    args = argv[1:]
+    unknown = [a for a in args if a != "--check"]
+    if unknown:
+        print(f"usage: python3 {GENERATOR} [--check]   (unknown: {' '.join(unknown)})", file=sys.stderr)
+        return 2
+    check = "--check" in args
+    try:
+        files = layout.body_files(layout.Design())
+    except layout.DesignError as e:
+        print(f"design error: {e}", file=sys.stderr)
+        return 1
+    except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
+        print(f"design error: {layout.DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
+        return 1
+    present = existing_files()
+    if check:
+        stale = [f"content/{rel} is out of date" for rel, text in sorted(files.items())
+                 if not (CONTENT / rel).exists() or (CONTENT / rel).read_text(encoding="utf-8") != text]
+        stale += [f"content/{rel} is not made by the design table" for rel in sorted(present - set(files))]
+        for line in stale[:20]:
+            print(line, file=sys.stderr)
+        if stale:
+            print(f"{len(stale)} file(s) differ: run python3 {GENERATOR}", file=sys.stderr)
+            return 1
+        print(f"{len(files)} files up to date")
+        return 0
+    for rel in sorted(present - set(files)):
+        (CONTENT / rel).unlink()
+        print(f"removed content/{rel}")
+    changed = 0
+    for rel, text in files.items():
+        p = CONTENT / rel
+        if not p.exists() or p.read_text(encoding="utf-8") != text:
+            p.parent.mkdir(parents=True, exist_ok=True)
+            p.write_text(text, encoding="utf-8")
+            changed += 1
+    print(f"{len(files)} files, {changed} written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
