@@ -41,7 +41,8 @@ TEST_F(TamaTemplates, BulletsAreKinematicTriggersSmallerThanTheirPictures) {
         bool drifts;  // scrolls with the world on top of its own flight
     };
     for (const Case c : {Case{"Enemies/Tama/Small", false}, {"Enemies/Tama/Needle", false}, {"Enemies/Tama/Star", false},
-                         {"Enemies/Tama/Spark", false}, {"Enemies/Tama/Orb", true}, {"Enemies/Tama/StageSmall", false},
+                         {"Enemies/Tama/Spark", false}, {"Enemies/Tama/Orb", false}, {"Enemies/Tama/OrbDrift", true},
+                         {"Enemies/Tama/StageSmall", false},
                          {"Enemies/Tama/StageNeedle", false}, {"Enemies/Tama/StageSpark", false}}) {
         SCOPED_TRACE(c.path);
         eng::Node& b = Make(c.path);

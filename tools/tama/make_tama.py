@@ -201,8 +201,10 @@ BULLET_LOOKS = ["small", "needle", "star", "spark", "orb"]
 
 def bullet(name, look, radius, moving=False):
     """A pooled bullet at the bullets' depth: kinematic, a trigger circle smaller than its drawing.
-    Only the orb drifts with the world (MovingObject): the others fly at their pattern's speed on
-    the screen."""
+    Bullets fly at their pattern's speed on the screen: drifting with the world as well would add
+    the scroll speed to every shot and bend aimed and held shots off their line. Only OrbDrift
+    drifts (MovingObject at the ground's speed): a mine left in her way by the fixed-shot pattern,
+    which gives it no speed of its own."""
     comps = [
         {"type": "SpriteRenderer", "sprite": f"art/tama/{look}"},
         {"type": "Rigidbody", "bodyType": "Kinematic"},
@@ -219,7 +221,8 @@ BULLETS = {
     "Needle": ("needle", 0.09, False),
     "Star": ("star", 0.15, False),
     "Spark": ("spark", 0.13, False),
-    "Orb": ("orb", 0.4, True),
+    "Orb": ("orb", 0.4, False),
+    "OrbDrift": ("orb", 0.4, True),
     "StageSmall": ("small", 0.15, False),
     "StageNeedle": ("needle", 0.09, False),
     "StageSpark": ("spark", 0.13, False),
