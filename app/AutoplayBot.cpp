@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -171,10 +172,20 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const float speed = level ? level->Speed() : 10.0f;
 
     if (threatCooldown_ > 0) threatCooldown_ -= kStep;
-    if (!holding_ && threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
+    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos, speed)) {
         // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
-        threatCooldown_ = 0.3f;
-        if (!random_.Chance(settings_.mikiriMissChance)) {
+        // Holding a jump, it lets go first: the next touch is the air jump that cuts.
+        if (holding_) {
+            Release();
+            return;
+        }
+        if (!slowed_ && random_.Chance(settings_.mikiriSlowChance)) {
+            // Too slow this time: it answers late, and late may be too late.
+            slowed_ = true;
+            threatCooldown_ = random_.Range(0.03f, 0.15f);
+        } else {
+            slowed_ = false;
+            threatCooldown_ = 0.3f;
             shortTap_ = true;
             Press(world, kJump);
             return;
@@ -205,10 +216,14 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     Press(world, kJump);
 }
 
-bool AutoplayBot::ThreatInReach(const eng::Vec3& pos) const {
+bool AutoplayBot::ThreatInReach(const eng::Vec3& pos, float speed) const {
     if (threatMask_ == 0) return false;
-    // Her mikiri circle (1.2 about her, a little below her middle), a touch ahead: threats come from the right.
-    return static_cast<bool>(physics_.OverlapCircleAny({pos.x + 0.3f, pos.y - 0.07f}, 1.15f, threatMask_));
+    // Her mikiri circle (1.2 about a little below her middle) where threats will be when the jump
+    // makes its cut, a frame and a half on: small enemies come from the right at about 0.4 of the
+    // world's speed, bullets slower.
+    const float lead = std::min(0.4f * speed * 1.5f * kStep, 0.4f);
+    return static_cast<bool>(
+        physics_.OverlapCircleAny({pos.x + lead, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
 }
 
 float AutoplayBot::GroundAt(float x) const {

@@ -32,7 +32,7 @@ struct AutoplaySettings {
     uint64_t seed = 0;
     float hesitateChance = 0.06f;  // a needed jump comes late
     float shortTapChance = 0.04f;  // a jump is let go at once
-    float mikiriMissChance = 0.15f;  // a threat within her mikiri reach goes unanswered
+    float mikiriSlowChance = 0.1f;   // a threat within her mikiri reach is answered late (0.03–0.15 s)
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
 };
@@ -74,7 +74,7 @@ private:
     /// `gravity`: her downward acceleration in play.
     bool FallEndsInPit(float y, float vy, float speed, float gravity) const;
     /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
-    bool ThreatInReach(const eng::Vec3& pos) const;
+    bool ThreatInReach(const eng::Vec3& pos, float speed) const;
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;
@@ -83,6 +83,7 @@ private:
     uint32_t groundMask_ = 0;
     uint32_t threatMask_ = 0;
     float threatCooldown_ = 0;  // seconds until a threat is looked at again
+    bool slowed_ = false;       // this threat is being answered late
     uint32_t runSerial_ = 0;
     bool runStarted_ = false;
     bool runReported_ = false;

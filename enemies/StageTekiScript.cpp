@@ -9,6 +9,7 @@
 #include "common/EN_SE_SYSTEM.h"
 #include "common/RunStatus.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Trace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "player/Jumper.h"
@@ -111,7 +112,7 @@ void StageTekiScript::SetStageTekiData(const StageTekiDataSt& steki_data, const 
         eng::Vec3 d{-1, 0, 0};  // no girl: straight on
         if (RunGameManagerScript* run = RunGameMSc.Get())
             if (const Jumper* player = run->CurrentPlayableCharacters()) {
-                const eng::Vec3 p = player->GetNode().Position();
+                const eng::Vec3 p = player->FightPosition();
                 const eng::Vec3 to{p.x - me.x, p.y - me.y, 0};
                 if (const float len = to.Length(); len > 0) d = to * (1 / len);
             }
@@ -288,7 +289,10 @@ eng::Routine StageTekiScript::DieRoutine() {
     SetCollidersOn(false);
     Teki_Status = EN_TEKI_STATUS::DIE;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE(EN_SE_SYSTEM::SE_DIE);
-    if (RunGameManagerScript* run = RunGameMSc.Get()) run->AddPoints(Exp > 0 ? static_cast<uint64_t>(Exp) : 0);
+    if (RunGameManagerScript* run = RunGameMSc.Get()) {
+        run->AddPoints(Exp > 0 ? static_cast<uint64_t>(Exp) : 0);
+        run->CountKill();
+    }
 
     eng::Node& node = GetNode();
     eng::Node* fx = nullptr;
@@ -325,7 +329,10 @@ void StageTekiScript::OnTriggerEnter(const eng::Contact2D& contact) {
         Jumper* player = parent ? parent->GetComponent<Jumper>() : nullptr;
         if (!player) return;
         if (!player->GetMutekiFlg())
-            if (RunGameManagerScript* run = RunGameMSc.Get()) run->KillCharacter(*player, false);
+            if (RunGameManagerScript* run = RunGameMSc.Get()) {
+                eng::Trace::Event("hurt", "by", "stage_enemy", "name", GetNode().Name());
+                run->KillCharacter(*player, false);
+            }
         Remove();
     } else if (contact.other->CompareTag("TamaDestroyTag")) {
         Remove();

@@ -241,12 +241,12 @@ void TekiAtkFireStep(TekiAtkFamily family, int code, const TekiAtkShot& shot) {
 }
 
 std::optional<eng::Vec2> TekiAtkPlayerPosition() {
-    const eng::Node* girl = nullptr;
     if (const RunGameManagerScript* run = RunGameManagerScript::Instance()) {
-        if (const Jumper* player = run->CurrentPlayableCharacters()) girl = &player->GetNode();
-    } else {
-        girl = StandIn().Get();
+        const Jumper* player = run->CurrentPlayableCharacters();
+        if (!player) return std::nullopt;
+        return player->FightPosition().xy();
     }
+    const eng::Node* girl = StandIn().Get();
     if (!girl) return std::nullopt;
     return girl->Position().xy();
 }

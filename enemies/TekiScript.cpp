@@ -259,7 +259,7 @@ bool TekiScript::PlayerHeight(float& y) const {
     const RunGameManagerScript* run = RunGameMSc.Get();
     const Jumper* player = run ? run->CurrentPlayableCharacters() : nullptr;
     if (!player) return false;
-    y = std::clamp(player->GetNode().Position().y, -kPlayerReachY, kPlayerReachY);
+    y = std::clamp(player->FightPosition().y, -kPlayerReachY, kPlayerReachY);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "enemies/TekiScript.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Trace.h"
 #include "engine/core/World.h"
 #include "player/Jumper.h"
 #include "run/RunGameManagerScript.h"
@@ -92,7 +93,7 @@ void TekiTamaScript::Update() {
         if (!go && TamaDousa == EN_TAMADOUSA::LINE) {
             const RunGameManagerScript* run = RunGameManagerScript::Instance();
             if (const Jumper* player = run ? run->CurrentPlayableCharacters() : nullptr) {
-                const float py = player->GetNode().Position().y, y = node.Position().y;
+                const float py = player->FightPosition().y, y = node.Position().y;
                 go = py > y - kLevelDistance && py < y + kLevelDistance;
             }
         }
@@ -107,7 +108,7 @@ void TekiTamaScript::Launch() {
     const Jumper* player = run ? run->CurrentPlayableCharacters() : nullptr;
     if (TamaDousa == EN_TAMADOUSA::PLAYER && player) {
         const eng::Vec3 p = node.Position();
-        const eng::Vec3 pp = player->GetNode().Position();
+        const eng::Vec3 pp = player->FightPosition();
         const eng::Vec3 d{pp.x - p.x, pp.y - p.y, 0};
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         Speed_vec = len > 0 ? eng::Vec3{d.x / len, d.y / len, 0} : eng::Vec3{-1, 0, 0};
@@ -136,7 +137,10 @@ void TekiTamaScript::OnTriggerEnter(const eng::Contact2D& contact) {
         Jumper* player = parent ? parent->GetComponent<Jumper>() : nullptr;
         if (!player) return;
         if (!player->GetMutekiFlg())
-            if (RunGameManagerScript* run = RunGameManagerScript::Instance()) run->KillCharacter(*player, false);
+            if (RunGameManagerScript* run = RunGameManagerScript::Instance()) {
+                eng::Trace::Event("hurt", "by", "bullet", "name", GetNode().Name());
+                run->KillCharacter(*player, false);
+            }
         GetNode().SetActive(false);
     } else if (contact.other->CompareTag("TamaDestroyTag")) {
         GetNode().SetActive(false);

@@ -85,6 +85,10 @@ public:
     }
 
     float DistanceToTheGround() const { return distanceToTheGround_; }
+    /// Where the fight sees her: the middle of her body. Her node stands at her feet; bullets aim,
+    /// enemies follow and her mikiri reaches from her middle, so a threat at her head counts too.
+    eng::Vec3 FightPosition() const;
+    static constexpr float kBodyMiddle = 0.65f;  // her collider's centre above her feet
     bool Grounded() const { return _grounded; }
     int JumpsLeft() const { return _numberOfJumpsLeft; }
     /// Her gravity scale in play: her body's in her template.

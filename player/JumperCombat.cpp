@@ -129,11 +129,13 @@ void Jumper::ShowSlash(int atkno) {
     tweens.Scale(n, HaniPowerUpCt > 0 ? look.bigEndScale : look.endScale, kSlashSweep);
 }
 
+eng::Vec3 Jumper::FightPosition() const { return GetNode().Position() + eng::Vec3{0, kBodyMiddle, 0}; }
+
 void Jumper::CheckCounter() {
     if (Die_Flg) return;
     eng::PhysicsWorld* physics = GetWorld().GetSystem<eng::PhysicsWorld>();
     if (!physics) return;
-    const eng::Vec3 p = GetNode().Position();
+    const eng::Vec3 p = FightPosition();
     const int found = physics->OverlapCircle({p.x, p.y - kCounterDrop}, kCounterRadius, kCounterMask, CounterGetCol);
     if (found == 0) return;
     if (PlayerAnimeController* ac = PAniCtl.Get()) ac->CounterAtkAnimeStart();

@@ -110,7 +110,7 @@ TEST_F(Body, TheAttackEventFiresOnlyInBattleAndEndsTheAttackEitherWay) {
 }
 
 // The run manager at its creation: every enemy of every wave gets the body of its kind. The run
-// reads a copy of the game's content whose area 1 has one enemy in its first wave.
+// reads a copy of the game's content whose area 1 has one enemy, in its first wave.
 class RunManagerBodies : public test::BareRun {
 protected:
     void SetUp() override {
@@ -137,12 +137,17 @@ protected:
         nlohmann::json area = nlohmann::json::parse(in);
         area["components"][0]["TekiBaseObj"] = nlohmann::json::array();
         for (int i = 0; i < bodies; ++i) area["components"][0]["TekiBaseObj"].push_back("TestBodies/TestBody");
-        for (auto& child : area["children"])
+        for (auto& child : area["children"]) {
+            if (child["components"].empty() || child["components"][0]["type"] != "WaveObjScript") continue;
+            // Only the first wave keeps an enemy: the one under test.
+            child["components"][0]["TekiObj"] = nlohmann::json::array();
+            child["children"] = nlohmann::json::array();
             if (child["name"] == "Stage1Wave1") {
                 child["components"][0]["TekiObj"] = {"Stage1Wave1/Boss"};
                 child["children"] = {{{"name", "Boss"}, {"active", false},
                                       {"components", {{{"type", "TekiScript"}, {"TekiType", 2}, {"AreaTekiKind", kind}}}}}};
             }
+        }
         std::ofstream(root_ / "AreaData" / "Area1Obj.json") << area.dump();
         OpenRun({.mode = Mode::WithManager, .contentRoot = root_.string()});
     }

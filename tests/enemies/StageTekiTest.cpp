@@ -229,7 +229,7 @@ TEST_F(StageTeki, MovePlayerVecKeepsItsFirstLineWhereverSheGoes) {
     k.MovePara = 6;
     Area({k}, {Pattern{}});
     const uint64_t points = run->NowPoints();
-    const eng::Vec3 her = girl->GetNode().Position();
+    const eng::Vec3 her = girl->FightPosition();  // it aims at her middle
     kz::StageTekiScript& t = Spawn(k, 12, 3);
     const eng::Vec3 start = t.GetNode().Position();
     const eng::Vec3 to{her.x - start.x, her.y - start.y, 0};
@@ -242,7 +242,7 @@ TEST_F(StageTeki, MovePlayerVecKeepsItsFirstLineWhereverSheGoes) {
     EXPECT_NEAR(-std::cos(deg), d.x, 1e-4);
     EXPECT_NEAR(-std::sin(deg), d.y, 1e-4);
 
-    girl->GetNode().SetPosition({her.x, her.y + 5, her.z});  // she jumps away: it flies on
+    girl->GetNode().SetPosition({her.x, her.y + 5, 0});  // she jumps away: it flies on
     for (int f = 0; f < 60; ++f) {
         Frames(1);
         const eng::Vec3 p = t.GetNode().Position();

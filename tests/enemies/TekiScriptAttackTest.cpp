@@ -195,7 +195,7 @@ TEST_F(RunsGirl, IsTheOneAimedAt) {
     const auto at = kz::TekiAtkPlayerPosition();
     ASSERT_TRUE(at.has_value());
     EXPECT_FLOAT_EQ(at->x, -2);
-    EXPECT_FLOAT_EQ(at->y, 3);
+    EXPECT_FLOAT_EQ(at->y, 3 + kz::Jumper::kBodyMiddle);  // her middle, above her feet
     kz::SetTekiAtkStandIn({});
 }
 

@@ -165,7 +165,7 @@ TEST_F(Teki, AfterItsTimeLimitItFollowsHerHeight) {
         float battle;
         bool follows;
     };
-    Girl({-7, 3, 0});
+    Girl({-7, 3 - kz::Jumper::kBodyMiddle, 0});  // her middle at y 3
     for (const Case& c : {Case{kz::EN_TEKI_TYPE::ZAKO, 30, false}, Case{kz::EN_TEKI_TYPE::ZAKO, 35, true},
                           Case{kz::EN_TEKI_TYPE::BOSS, 36, false}, Case{kz::EN_TEKI_TYPE::BOSS, 40, true}}) {
         SCOPED_TRACE(c.battle);

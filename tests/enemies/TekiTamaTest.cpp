@@ -39,7 +39,7 @@ TEST_F(Tama, ALineBulletLeavesEarlyWhenSheIsLevelWithIt) {
     kz::Jumper& girl = Girl();
     for (const Case& c : {Case{1.3f, 0}, Case{0.6f, 0}, Case{1.5f, 3}, Case{3, 3}}) {
         SCOPED_TRACE(c.girlY);
-        girl.GetNode().SetPosition({-7, c.girlY, 0});
+        girl.GetNode().SetPosition({-7, c.girlY - kz::Jumper::kBodyMiddle, 0});  // her middle at girlY
         kz::TekiTamaScript& b = Bullet({4, 1, -12});
         b.SetTamaData(nullptr, kNone, 3, true, false, EN_TAMADOUSA::LINE, 3, false);
         double held = 0;
@@ -55,13 +55,14 @@ TEST_F(Tama, ALineBulletLeavesEarlyWhenSheIsLevelWithIt) {
 }
 
 TEST_F(Tama, APlayerBulletWaitsItsTimeThenFliesAtWhereSheIs) {
-    kz::Jumper& girl = Girl({-7, 3, 0});
+    // Her middle (where bullets aim) at y 3, then at y -2.
+    kz::Jumper& girl = Girl({-7, 3 - kz::Jumper::kBodyMiddle, 0});
     kz::TekiTamaScript& b = Bullet({5, 1, -12});
     b.SetTamaData(nullptr, kNone, 3, true, false, EN_TAMADOUSA::PLAYER, 0.5f, false);
     Seconds(0.4);
     ASSERT_EQ(b.TamaDousa, EN_TAMADOUSA::PLAYER);  // level with her or not, it waits
     EXPECT_NEAR(b.GetNode().Position().x, 5, 1e-5);
-    girl.GetNode().SetPosition({-7, -2, 0});
+    girl.GetNode().SetPosition({-7, -2 - kz::Jumper::kBodyMiddle, 0});
     Seconds(0.1);
     Frames(1);
     ASSERT_EQ(b.TamaDousa, EN_TAMADOUSA::NON);

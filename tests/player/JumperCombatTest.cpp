@@ -163,24 +163,24 @@ TEST_F(GirlStrikes, DeathEndsStrikesAndMikiri) {
 
 struct MikiriCase {
     const char* name;
-    int bullets, stage, hazards;  // near her feet
+    int bullets, stage, hazards;  // near her
     bool far;                     // placed just out of reach instead
     const char* line;             // the trace line; empty: no mikiri
 };
 
 class Mikiri : public test::GirlFights, public ::testing::WithParamInterface<MikiriCase> {};
 
-TEST_P(Mikiri, CatchesWhatIsNearHerFeetWhenSheJumps) {
+TEST_P(Mikiri, CatchesWhatIsNearHerWhenSheJumps) {
     Fighter();
     const MikiriCase& c = GetParam();
     kz::PoolScript& sparks = Pool(EN_POOL_OBJ::MIKIRI_PA, 5);
-    // Within 1.2 of (x, y - 0.07) but clear of her body, or just beyond that reach.
+    // Within 1.2 of her middle less 0.07 (0.58 above her feet) but clear of her body, or just beyond that reach.
     const float bx = c.far ? 1.45f : 0.6f;
     std::vector<eng::Node*> bullets;
     std::vector<eng::Handle<eng::Node>> hazards;
     for (int i = 0; i < c.bullets; ++i) bullets.push_back(&Bullet(i % 2 ? -bx : bx, 0.2f));
     for (int i = 0; i < c.stage; ++i) {
-        if (c.far) StageEnemy(1.1f, 1.2f);
+        if (c.far) StageEnemy(1.3f, 1.5f);
         else StageEnemy(0.55f, 1.0f);
     }
     for (int i = 0; i < c.hazards; ++i) hazards.emplace_back(&Hazard(-bx, 0.5f));

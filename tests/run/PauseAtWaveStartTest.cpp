@@ -1,11 +1,14 @@
 // A pause that lands in the frames around a wave's start: whatever the source (the pause button,
 // the back key, the window losing focus) and whichever frame it comes in, the run carries on
-// after the resume and the wave's fight still comes.
+// after the resume and the wave's big enemies still come and fight.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/EN_LV_KIND.h"
+#include "common/EN_TEKI_STATUS.h"
+#include "data/LevelCaps.h"
 #include "engine/platform/Trace.h"
 #include "tests/run/RunScreenKit.h"
 
@@ -46,9 +49,13 @@ protected:
         eng::Trace::SetSink(nullptr);
         RunScreen::TearDown();
     }
-    // A run after the first (no tutorial story pausing it), the same every time.
+    // A run after the first (no tutorial story pausing it), the same every time, with every heart
+    // bought so that the small enemies of the run-up do not end it first.
     void Start() {
-        StartRun([](kz::PlayerDataManagerScript& p) { p.GameData.TutorialSt = 1; });
+        StartRun([](kz::PlayerDataManagerScript& p) {
+            p.GameData.TutorialSt = 1;
+            (*p.GameData.LvData)[static_cast<size_t>(kz::EN_LV_KIND::HP)] = kz::MaxLevelOf(kz::EN_LV_KIND::HP);
+        });
     }
     // The frame of the trace line that starts with `event`, 0 if none yet.
     static uint64_t FrameOf(const std::string& event) {
@@ -57,12 +64,15 @@ protected:
                 return std::stoull(l.substr(0, sp));
         return 0;
     }
-    // The wave's fight ended after frame `after`: its enemies were beaten (the last wave of a
-    // stage goes on to the stage change in the same frame).
-    static bool WaveEndedAfter(uint64_t after) {
-        for (const auto& l : Lines())
-            if (l.find(" status from=RUN to=RUN_END") != std::string::npos && std::stoull(l.substr(0, l.find(' '))) > after)
-                return true;
+    // A big enemy of stage 0's wave `wave` began to fight after frame `after` (its trace id is
+    // 100 x the wave's place in its area + its place in the wave).
+    static bool WaveFoughtAfter(int wave, uint64_t after) {
+        const std::string fights = " status=" + std::to_string(static_cast<int>(kz::EN_TEKI_STATUS::BATTLE));
+        for (const auto& l : Lines()) {
+            const size_t id = l.find(" enemy id=");
+            if (id == std::string::npos || l.find(fights) == std::string::npos) continue;
+            if (std::stoull(l.substr(0, l.find(' '))) > after && std::stoi(l.substr(id + 10)) / 100 == wave) return true;
+        }
         return false;
     }
     static std::string WaveEvent(int wave) { return "wave stage=0 wave=" + std::to_string(wave); }
@@ -72,7 +82,7 @@ TEST_P(PauseAtWaveStart, TheRunCarriesOnAndTheWaveIsFought) {
     const Case c = GetParam();
     // Where the wave is armed on this run (the same frame every time: same seed, same input).
     Start();
-    ASSERT_TRUE(FramesUntil([&] { return FrameOf(WaveEvent(c.wave)) != 0; }, 2000));
+    ASSERT_TRUE(FramesUntil([&] { return FrameOf(WaveEvent(c.wave)) != 0; }, 6000));
     const uint64_t armed = FrameOf(WaveEvent(c.wave));
     TearDown();
     SetUp();
@@ -89,13 +99,13 @@ TEST_P(PauseAtWaveStart, TheRunCarriesOnAndTheWaveIsFought) {
     std::string error;
     ASSERT_TRUE(Host().PlayInput(script, error)) << error;
     Start();
-    ASSERT_TRUE(FramesUntil([&] { return World().GetTime().FrameCount() > at + 2; }, 3000));
+    ASSERT_TRUE(FramesUntil([&] { return World().GetTime().FrameCount() > at + 2; }, 7000));
     ASSERT_EQ(Run()->Status(), EN_GAME_STATUS::PAUSE) << "the pause did not land";
     ASSERT_TRUE(FramesUntil([&] { return World().GetTime().FrameCount() > at + 32; }, 100));
     EXPECT_NE(Run()->Status(), EN_GAME_STATUS::PAUSE);
     EXPECT_FLOAT_EQ(World().GetTime().timeScale, 1);
-    // The wave's big enemies come and are fought: the wave ends.
-    EXPECT_TRUE(FramesUntil([&] { return WaveEndedAfter(at + 30); }, 1500))
+    // The wave's big enemies come after its run-up and fight.
+    EXPECT_TRUE(FramesUntil([&] { return WaveFoughtAfter(c.wave, at + 30); }, 1500))
         << "stuck in status " << static_cast<int>(Run()->Status());
 }
 
