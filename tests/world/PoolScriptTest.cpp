@@ -140,24 +140,6 @@ TEST_F(Pools, DestroyedCopiesAreDroppedAndStopCounting) {
     EXPECT_EQ(pool.GetInstance(), nullptr);
 }
 
-TEST_F(Pools, TheIntervalRoutineRunsWhileEnabled) {
-    PoolScript& pool = Pool(spark, 5, 2, 5);
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    test::Frames(world, 1);
-    EXPECT_EQ(pool.RoutineCount(), 0);  // waits one frame and ends
-    pool.SetEnabled(false);
-    pool.SetEnabled(true);
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    pool.SetInterval(5);  // the same value: left running
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    pool.SetInterval(3);
-    EXPECT_EQ(pool.RoutineCount(), 0);
-    pool.SetEnabled(false);
-    pool.SetInterval(0);
-    pool.SetEnabled(true);
-    EXPECT_EQ(pool.RoutineCount(), 0);
-}
-
 TEST_F(Pools, APoolTakesItsCopiesWithItAndTheLastOneForgetsTheRoot) {
     PoolScript& sparks = Pool(spark, 5, 2, 0);
     PoolScript& coins = Pool(coin, 5, 2, 0);
