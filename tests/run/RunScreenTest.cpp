@@ -253,7 +253,8 @@ TEST_F(RunScreenTest, StageChangesFadeAndTheThirdStageClearsTheArea) {
     EXPECT_TRUE(pdata->StageClearFlg);
     EXPECT_TRUE(pdata->ResultNextAreaFlg);
     EXPECT_EQ(pdata->KonkaiClearStageNo, 3);
-    EXPECT_GE(pdata->KonkaiPoint, points);
+    EXPECT_GE(Run()->NowPoints(), points);
+    EXPECT_EQ(pdata->KonkaiPoint, Run()->NowPoints());  // the points at the end, as banked
     EXPECT_TRUE(Logged("gameover areaclear=true"));
     // No second fade: the result screen follows about 0.5 s later.
     ASSERT_TRUE(FramesUntil([&] { return World().Scenes().ActiveSceneName() == "ResultScene"; }, 60));
