@@ -21,6 +21,7 @@ namespace kz {
 struct GameDataClass {
     static constexpr size_t kLvDataCount = 7;      // an entry per EN_LV_KIND value; the last is unused
     static constexpr size_t kStageCount = 99;      // stage numbers
+    static constexpr int32_t kAllStagesCleared = 96;  // StageClearNo once every area is cleared
     static constexpr size_t kChallengeCount = 16;  // challenges
     static constexpr int32_t kFreshReviewCt = 50;
 

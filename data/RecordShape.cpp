@@ -29,9 +29,10 @@ std::optional<std::string> CheckRecordShape(const GameDataClass& g) {
         if (lv < 0 || lv > cap)
             return "LvData[" + std::to_string(k) + "] is " + std::to_string(lv) + ", outside 0 to " + std::to_string(cap);
     }
-    if (g.StageClearNo < 0 || g.StageClearNo >= static_cast<int>(GameDataClass::kStageCount))
+    // The first stage not yet cleared: 96 once all 32 areas are.
+    if (g.StageClearNo < 0 || g.StageClearNo > GameDataClass::kAllStagesCleared)
         return "StageClearNo is " + std::to_string(g.StageClearNo) + ", outside 0 to " +
-               std::to_string(GameDataClass::kStageCount - 1);
+               std::to_string(GameDataClass::kAllStagesCleared);
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 namespace kz {
 
 /// Why `g` cannot be used (an array missing or of the wrong length, a level outside 0 to its
-/// cap, a StageClearNo outside the stage numbers), or nothing. A missing ChStageClearNo is
+/// cap, a StageClearNo beyond "every stage cleared"), or nothing. A missing ChStageClearNo is
 /// allowed: files from before the challenge mode lack it, and loading repairs it.
 std::optional<std::string> CheckRecordShape(const GameDataClass& g);
 

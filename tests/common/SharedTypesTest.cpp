@@ -5,37 +5,11 @@
 
 #include "common/BigNum.h"
 #include "common/NumberFormat.h"
-#include "common/EN_POOL_OBJ.h"
 #include "common/EN_TEKI_POS_X.h"
 #include "common/EN_TEKI_POS_Y.h"
 
 namespace kz {
 namespace {
-
-TEST(PoolSizes, EveryPoolHasItsSize) {
-    struct Row {
-        EN_POOL_OBJ pool;
-        int maxCount;
-        int prepareCount;
-    };
-    const Row rows[] = {
-        {EN_POOL_OBJ::COIN_GET_PA, 60, 30},      {EN_POOL_OBJ::COIN_BRONZE, 200, 50},
-        {EN_POOL_OBJ::COIN_SILVER, 60, 15},      {EN_POOL_OBJ::COIN_GOLD, 20, 5},
-        {EN_POOL_OBJ::ITEM_GET, 5, 2},           {EN_POOL_OBJ::HIT_PA, 50, 30},
-        {EN_POOL_OBJ::HIT2_PA, 50, 30},          {EN_POOL_OBJ::HIT3_PA, 50, 30},
-        {EN_POOL_OBJ::TEKI_DIE, 15, 10},         {EN_POOL_OBJ::BOSS_DIE, 4, 2},
-        {EN_POOL_OBJ::HEAL, 1, 1},               {EN_POOL_OBJ::MIKIRI_PA, 15, 10},
-        {EN_POOL_OBJ::RENGEKI_ITEM, 5, 2},       {EN_POOL_OBJ::HANI_ZANGEKI_ITEM, 5, 2},
-    };
-    ASSERT_EQ(std::size(rows), kPoolSizes.size());
-    for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.pool));
-        const PoolSize& size = PoolSizeOf(row.pool);
-        EXPECT_EQ(size.maxCount, row.maxCount);
-        EXPECT_EQ(size.prepareCount, row.prepareCount);
-        EXPECT_EQ(size.interval, 5);
-    }
-}
 
 TEST(TekiPos, AnchorsResolveToTheirCoordinates) {
     ASSERT_EQ(kTekiPosX.size(), 11u);

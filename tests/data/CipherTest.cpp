@@ -43,14 +43,6 @@ TEST(Rijndael256, DesignersKnownAnswer) {
     EXPECT_EQ(Bytes(back, back + 32), plain);
 }
 
-TEST(AesCryptography, KnownAnswerForTheGameKeyAndIv) {
-    Bytes plain;
-    for (int i = 0; i < 32; ++i) plain.push_back(static_cast<uint8_t>(i));
-    const Bytes cipherText = GameCipher().Encrypt(plain);
-    EXPECT_EQ(cipherText, Hex("5d2a5cea98b84a85c473de342a342616093d3ff5bc089f3911a2ae74e3b05b2d"));
-    EXPECT_EQ(GameCipher().Decrypt(cipherText), plain);
-}
-
 TEST(AesCryptography, PadsWithZerosToWholeBlocksAndRefusesPartBlocks) {
     const AesCryptography c = GameCipher();
     for (size_t n : {0, 1, 31, 32, 33, 64, 65}) {
@@ -96,6 +88,19 @@ TEST(AesCryptography, AgreesWithLibmcryptOnRandomInputs) {
         const Bytes garbage = random(32 * static_cast<size_t>(rng.Range(1, 8)));
         ASSERT_EQ(ours.Decrypt(garbage), Mcrypt(false, key, iv, garbage)) << "round " << round;
     }
+}
+
+// The game's own key and IV, spelt out here rather than taken from the game, enciphered by
+// libmcrypt: a wrong character in either would change every save file.
+TEST(AesCryptography, KnownAnswerForTheGameKeyAndIv) {
+    const std::string key = "pelkorvimedanquostrefilg5079wexe", iv = "firendowsaplikurn8642vostemagely";
+    Bytes plain;
+    for (int i = 0; i < 70; ++i) plain.push_back(static_cast<uint8_t>(i * 7 + 1));
+    const Bytes expected = Mcrypt(true, Bytes(key.begin(), key.end()), Bytes(iv.begin(), iv.end()), test::ZeroPadded(plain));
+    ASSERT_EQ(expected.size(), 96u);
+    const Bytes cipherText = GameCipher().Encrypt(plain);
+    EXPECT_EQ(cipherText, expected);
+    EXPECT_EQ(GameCipher().Decrypt(cipherText), test::ZeroPadded(plain));
 }
 
 TEST(AesCryptography, KeyTextsMustBe32Bytes) {

@@ -69,7 +69,6 @@ TEST_F(PlayerLevels, ChallengesUseFixedParametersWhateverTheLevels) {
         EXPECT_EQ(p.MaxAtkGage, 300.0f);
         EXPECT_EQ(p.AtkGage1SUp, 480.0f);
     }
-    EXPECT_NE(1.6, static_cast<double>(1.6f));
 }
 
 TEST_F(PlayerLevels, SetLvDataClampsToZeroAndTheCap) {

@@ -207,6 +207,53 @@ TEST_P(SaveDataOldFile, GetsItsChallengeEntriesAndIsSavedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(MissingOrNil, SaveDataOldFile, ::testing::Bool());
 
+// A save at the limits of a finished game: every level at its cap, every challenge cleared at
+// its top level, the most points, and the stage progress at its edges. It is the player's
+// and must be read as it is; only a progress the game cannot reach counts as corrupt.
+struct ProgressCase {
+    int32_t stageClearNo;
+    bool readable;
+};
+
+class SaveDataAtItsLimits : public SaveData, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(SaveDataAtItsLimits, AFullyUpgradedSaveReadsBack) {
+    GameDataClass g = GameDataClass::Fresh();
+    g.LvData = g.ChLvData = std::vector<int32_t>{999, 299, 299, 4, 4, 99, 0};
+    g.ChStageClearNo = std::vector<int32_t>(16, 3);
+    g.ChallengeClear = true;
+    g.Point = g.ChPoint = PlayerDataManagerScript::PointLimit();
+    g.MaxPoint = g.ChMaxPoint = INT64_MAX;
+    g.PlayCt = UINT64_MAX;
+    g.StageWaveClearNo = std::vector<int32_t>(99, 2);
+    g.StageClearNo = GetParam().stageClearNo;
+    WritePlain(EncodeGameData(g));
+
+    PlayerDataManagerScript& m = test::AddManager(*world);
+    if (GetParam().readable) {
+        EXPECT_EQ(m.GameData, g);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"PDATA.bin"});
+        EXPECT_FALSE(log.HasPrefix("PlayerData")) << log.All();
+        // Saved again and read again, it is the same record.
+        ASSERT_TRUE(m.SaveData());
+        EXPECT_EQ(OnDisk(), g);
+        for (int k = 0; k < 6; ++k) EXPECT_FALSE(m.CanBuyLevel(static_cast<EN_LV_KIND>(k))) << k;
+    } else {
+        EXPECT_EQ(m.GameData, GameDataClass::Fresh());
+        EXPECT_TRUE(log.AnyContains("StageClearNo is " + std::to_string(GetParam().stageClearNo) + ", outside 0 to 96")) << log.All();
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PDATA.bin", "PDATA.bin.bad"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, SaveDataAtItsLimits,
+                         ::testing::Values(ProgressCase{0, true}, ProgressCase{95, true}, ProgressCase{96, true},
+                                           ProgressCase{97, false}, ProgressCase{99, false}, ProgressCase{-1, false},
+                                           ProgressCase{INT32_MAX, false}),
+                         [](const auto& p) {
+                             const int32_t n = p.param.stageClearNo;
+                             return n < 0 ? "minus" + std::to_string(-static_cast<int64_t>(n)) : std::to_string(n);
+                         });
+
 // AddPoint: from a point total (its shadow agreeing unless given), add an amount.
 struct PointCase {
     const char* what;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/time/FramePool.h"
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -129,19 +130,27 @@ TEST_F(Routines, RoutineMayDeactivateItsOwnNode) {
 }
 
 TEST_F(Routines, FramesAreRecycledAndCollectGarbageReleasesAllButAStandingFew) {
+    // The frame pool serves the whole process: everything is measured against what the suites
+    // that ran before left parked.
+    constexpr size_t kRoutines = 50, kStanding = eng::FramePool::kStandingFrames;
     world->CollectGarbage();
-    const size_t standing = eng::FramePool::ParkedBytes();
-    for (int i = 0; i < 50; ++i) r.StartRoutine(r.Child());
+    const size_t before = eng::FramePool::ParkedBytes();
+    for (size_t i = 0; i < kRoutines; ++i) r.StartRoutine(r.Child());
     world->Frame(0.01);
     const size_t parked = eng::FramePool::ParkedBytes();
-    EXPECT_GT(parked, standing);
-    EXPECT_GT(world->CollectGarbage(), 0u);
-    // 50 frames of one size were parked; a few of them stay for the next routines.
-    EXPECT_LT(eng::FramePool::ParkedBytes(), parked / 4);
-    EXPECT_GT(eng::FramePool::ParkedBytes(), 0u);
-    const size_t kept = eng::FramePool::ParkedBytes();
+    ASSERT_GT(parked, before);
+    world->CollectGarbage();
+    const size_t after = eng::FramePool::ParkedBytes();
+    // 50 frames of one size were parked; all but the standing few of that size went back.
+    const size_t released = parked - after;
+    ASSERT_EQ(released % (kRoutines - kStanding), 0u) << released;
+    const size_t frame = released / (kRoutines - kStanding);
+    ASSERT_GT(frame, 0u);
+    EXPECT_LE(after, before + kStanding * frame);
+    EXPECT_GE(after, kStanding * frame);
+    // The next routine takes one of the standing few: nothing new is parked or allocated.
     r.StartRoutine(r.Child());
-    EXPECT_LT(eng::FramePool::ParkedBytes(), kept);  // taken from the standing few
+    EXPECT_EQ(eng::FramePool::ParkedBytes(), after - frame);
 }
 
 }  // namespace

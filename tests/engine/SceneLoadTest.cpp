@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/platform/Trace.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/kit/WaitFor.h"
 
 namespace {
 
@@ -24,12 +22,9 @@ protected:
         eng::Trace::SetEnabled(false);
         eng::Trace::SetSink(nullptr);
     }
-    // Frames until the background load has finished parsing (it never takes this long).
+    // Frames until the background load has finished parsing.
     void WaitLoaded(const eng::SceneLoad& op) {
-        for (int i = 0; i < 500 && op.Progress() < 0.9f; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            world->Frame(0.01);
-        }
+        ASSERT_TRUE(test::WaitFor([&] { return op.Progress() >= 0.9f; }, [&] { world->Frame(0.01); }));
         world->Frame(0.01);
     }
     std::unique_ptr<eng::World> world = test::MakeWorld();
@@ -132,7 +127,7 @@ TEST(SceneLoadingAhead, TemplatesAComponentWillBuildAreParsedWithItsScene) {
     eng::World world(BuildingRegistry(), {.contentRoot = test::FixtureContent(), .seed = 1});
     auto op = world.Scenes().LoadSceneAsync("Building");
     op->SetAllowSceneActivation(false);
-    for (int i = 0; i < 500 && op->Progress() < 0.9f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(test::WaitFor([&] { return op->Progress() >= 0.9f; }));
     ASSERT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_TRUE(world.GetResources().IsCached<eng::Template>("templates/Enemy"));
     world.Frame(0.01);

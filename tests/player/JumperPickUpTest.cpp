@@ -162,18 +162,23 @@ TEST_F(GirlPicks, InvincibilityBlinksHerBodyThenEnds) {
     girl->SetMutekiAnimeFlg(true);
     girl->MutekiTime = 1.5f;
     girl->PlayerAtariHantei(false);
-    int shown = 0, hidden = 0, switches = 0;
-    bool was = body.ActiveSelf();
+    // She blinks with a 0.2 s period: hidden for the first tenth of a second, then shown and
+    // hidden in turn, a tenth each (six frames at 60 a second; a frame either way for rounding).
+    std::vector<int> runs{0};
+    bool was = false;
     for (int i = 0; i < 84; ++i) {  // 1.4 s
         Frames(1);
-        (body.ActiveSelf() ? shown : hidden) += 1;
-        switches += body.ActiveSelf() != was;
+        if (i == 0) {
+            EXPECT_FALSE(body.ActiveSelf());
+        } else if (body.ActiveSelf() != was) {
+            runs.push_back(0);
+        }
+        ++runs.back();
         was = body.ActiveSelf();
         EXPECT_FALSE(hitBox.ActiveSelf());
-        EXPECT_EQ(body.ActiveSelf(), static_cast<int>(girl->MutekiTime * 10) % 2 != 0);
     }
-    EXPECT_NEAR(switches, 14, 1);  // a 0.2 s period
-    EXPECT_NEAR(shown, hidden, 8);
+    ASSERT_GE(runs.size(), 13u);
+    for (size_t k = 0; k + 1 < runs.size(); ++k) EXPECT_NEAR(runs[k], 6, 1) << "run " << k;
     // The damage animation ended the reaction well before the invincibility.
     EXPECT_FALSE(girl->MutekiAnime_Flg);
     EXPECT_TRUE(girl->Muteki_Flg);

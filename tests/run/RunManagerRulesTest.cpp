@@ -86,6 +86,34 @@ TEST_F(RunRules, PointsAreShownGroupedAndCappedWithTheirMessage) {
     EXPECT_NE(Logged().back().find("ポイントが最大値を超えたよ"), std::string::npos);
 }
 
+// A tenth of the points per second, ten times a second, only while running.
+TEST_F(RunRules, PointsAreGrantedTenTimesASecondWhileRunning) {
+    run->SetPoints(0);
+    run->PointsPerSecond = 1230;
+    Status(EN_GAME_STATUS::RUN_START);
+    run->AutoIncrementScore(1);
+    Frames(63);  // 1.05 s: ten grants
+    EXPECT_EQ(run->NowPoints(), 1230u);
+    struct Case {
+        EN_GAME_STATUS st;
+        bool grants;
+    };
+    for (const Case& c : {Case{EN_GAME_STATUS::RUN, true}, Case{EN_GAME_STATUS::RUN_END, true},
+                          Case{EN_GAME_STATUS::STAGE_CHANGE_INIT, false}, Case{EN_GAME_STATUS::STAGE_CHANGE, false},
+                          Case{EN_GAME_STATUS::PAUSE, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.st));
+        Status(c.st);
+        const uint64_t before = run->NowPoints();
+        Frames(30);  // 0.5 s: five grants
+        EXPECT_EQ(run->NowPoints() - before, c.grants ? 615u : 0u);
+    }
+    Status(EN_GAME_STATUS::RUN);
+    run->AutoIncrementScore(0);  // stopped
+    const uint64_t stopped = run->NowPoints();
+    Frames(30);
+    EXPECT_EQ(run->NowPoints(), stopped);
+}
+
 TEST_F(RunRules, PointsEditedInMemoryDoNotCount) {
     run->SetPoints(500);
     run->ChNowPoints ^= 1;  // the guard no longer vouches for the points

@@ -253,7 +253,8 @@ TEST_F(RunScreenTest, StageChangesFadeAndTheThirdStageClearsTheArea) {
     EXPECT_TRUE(pdata->StageClearFlg);
     EXPECT_TRUE(pdata->ResultNextAreaFlg);
     EXPECT_EQ(pdata->KonkaiClearStageNo, 3);
-    EXPECT_GE(pdata->KonkaiPoint, points);
+    EXPECT_GE(Run()->NowPoints(), points);
+    EXPECT_EQ(pdata->KonkaiPoint, Run()->NowPoints());  // the points at the end, as banked
     EXPECT_TRUE(Logged("gameover areaclear=true"));
     // No second fade: the result screen follows about 0.5 s later.
     ASSERT_TRUE(FramesUntil([&] { return World().Scenes().ActiveSceneName() == "ResultScene"; }, 60));
@@ -263,13 +264,15 @@ TEST_F(RunScreenTest, PointsPerSecondFollowTheWaveRow) {
     StartRun();
     RunningWithPlayer();
     Player()->SetMutekiFlg(true);
-    const int64_t perSecond = Run()->PointsPerSecond;
-    ASSERT_GT(perSecond, 0);
+    // Stage 0, wave 0: the first row of the wave table (the grants themselves are counted in
+    // RunRules.PointsAreGrantedTenTimesASecondWhileRunning).
+    const auto& row = PlayerDataManagerScript::Instance()->ExWaveData->param.at(0);
+    EXPECT_EQ(Run()->PointsPerSecond, row.RunScore);
+    EXPECT_EQ(Run()->CoinScore, static_cast<uint64_t>(row.CoinScore));
+    ASSERT_GT(Run()->PointsPerSecond, 0);
     const uint64_t before = Run()->NowPoints();
     Frames(60);
-    const uint64_t gained = Run()->NowPoints() - before;
-    // Ten grants of RunScore / 10 a second (coins may add a little more).
-    EXPECT_GE(gained, static_cast<uint64_t>(perSecond / 10 * 9));
+    EXPECT_GE(Run()->NowPoints() - before, static_cast<uint64_t>(row.RunScore / 10 * 9));  // coins add more
 }
 
 TEST_F(RunScreenTest, TheGaugeEntersTheMidBossSegmentAfterTheRunUp) {

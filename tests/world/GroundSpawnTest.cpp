@@ -37,34 +37,57 @@ protected:
     eng::Node* Last() { return spawner->_lastSpawnedTransform.Get(); }
 };
 
-TEST_F(Laying, SegmentsFollowEdgeToEdgeWithHalfTheGapAndTheClampedHeight) {
+// The vertical gap is drawn, halved, then held within the clamps.
+struct GapCase {
+    const char* name;
+    float gapY, clampMin, clampMax;
+    float above;  // the new segment's height over the spawner
+};
+
+class LayingGaps : public Laying, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(LayingGaps, SegmentsFollowEdgeToEdgeWithHalfTheGap) {
+    const GapCase& c = GetParam();
+    spawner->MinimumGap = spawner->MaximumGap = {4, c.gapY, 0};
+    spawner->MinimumYClamp = c.clampMin;
+    spawner->MaximumYClamp = c.clampMax;
     Area({{"GroundA", "GroundB", "GroundC"}});
     Status(EN_GAME_STATUS::RUN);
     Frames(1);
     // A chain starts at the spawner + MinimumGap, with the first copy of the first template.
     ASSERT_EQ(Last(), &Copy(0));
     EXPECT_FLOAT_EQ(Copy(0).Position().x, 16);
-    EXPECT_FLOAT_EQ(Copy(0).Position().y, -1);
+    EXPECT_FLOAT_EQ(Copy(0).Position().y, -3 + c.gapY);
     int laid = 1;
+    float rightBefore = Right(*Last());
     for (int frame = 0; frame < 900; ++frame) {
         eng::Node* before = Last();
         Frames(1);
         Recycle();
         if (Last() != before) {
             ++laid;
-            // The new one's left edge is at the spawner, 2 after the previous one's right edge,
-            // and half a unit above the spawner.
+            // Laid in the frame the last one's right edge passes the spawner (x 12; the ground
+            // moves half a unit a frame), 2 (half the gap) after that edge.
+            EXPECT_GE(rightBefore, 12) << "segment " << laid;
+            EXPECT_LT(Right(*before), 12) << "segment " << laid;
             EXPECT_NEAR(Left(*Last()) - Right(*before), 2, 1e-3) << "segment " << laid;
-            EXPECT_NEAR(Last()->Position().y, -2.5, 1e-4);
-            EXPECT_GE(Left(*Last()), 12);
-            EXPECT_LT(Left(*Last()), 12 + 2 + 0.5 + 1e-3);
+            EXPECT_NEAR(Left(*Last()), 13.5f, 1e-3) << "segment " << laid;
+            EXPECT_NEAR(Last()->Position().y, -3 + c.above, 1e-4) << "segment " << laid;
         }
+        rightBefore = Right(*Last());
         // Laid once, the joints stay as they are while everything scrolls.
         const std::vector<eng::Node*> on = OnScreen();
         for (size_t i = 1; i < on.size(); ++i) ASSERT_NEAR(Left(*on[i]) - Right(*on[i - 1]), 2, 1e-3) << "frame " << frame;
     }
     EXPECT_GT(laid, 30);  // every copy was laid several times
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, LayingGaps,
+                         ::testing::Values(GapCase{"HalvedWithinTheClamps", 2, -5, 5, 1},
+                                           GapCase{"HalvedThenClampedAbove", 2, 0, 0.5f, 0.5f},
+                                           GapCase{"HalvedDownwards", -1, -5, 5, -0.5f},
+                                           GapCase{"HalvedThenClampedBelow", -3, -1, 5, -1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Laying, APauseHoldsTheChainOtherStatusesAndStageChangesStartItAgain) {
     Area({{"GroundA", "GroundB", "GroundC"}});
@@ -104,8 +127,7 @@ TEST_F(Laying, WithNoFreeSegmentTheChainBreaksAndStartsAgainOnceOneIsFree) {
     for (int i = 0; i < 600 && Logged(kNoCopyAtAll) == 0; ++i) Frames(1);  // never recycled
     ASSERT_GT(Logged(kNoCopyAtAll), 0);
     EXPECT_EQ(Last(), nullptr);
-    EXPECT_GE(spawner->_nextSpawnDistance, 4);  // a random gap, here always 4
-    EXPECT_LE(spawner->_nextSpawnDistance, 4);
+    EXPECT_FLOAT_EQ(spawner->_nextSpawnDistance, 4);  // a random gap, here always 4
     Copy(1).GetComponent<kz::PoolableObject>()->Destroy();
     Frames(1);
     EXPECT_EQ(Last(), &Copy(1));

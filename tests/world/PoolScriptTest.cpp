@@ -111,6 +111,25 @@ TEST_F(Pools, CopiesAreReusedOnceSwitchedOffAndNeverExceedMaxCount) {
     EXPECT_EQ(pool.pooledObjectList.size(), 2u);
 }
 
+TEST_F(Pools, TheFirstFreeCopyInCreationOrderIsTaken) {
+    PoolScript& pool = Pool(spark, 5, 0, 0);
+    eng::Node* a = pool.GetInstance();
+    eng::Node* b = pool.GetInstance();
+    eng::Node* c = pool.GetInstance();
+    ASSERT_TRUE(a && b && c);
+    // Freed last to first: the earliest made comes back first, not the last freed.
+    c->SetActive(false);
+    b->SetActive(false);
+    a->SetActive(false);
+    EXPECT_EQ(pool.GetInstance(), a);
+    EXPECT_EQ(pool.GetInstance(), b);
+    c->SetActive(false);
+    a->SetActive(false);
+    EXPECT_EQ(pool.GetInstance(), a);
+    EXPECT_EQ(pool.GetInstance(), c);
+    EXPECT_EQ(pool.pooledObjectList.size(), 3u);
+}
+
 TEST_F(Pools, TheOneHeartEffectIsTakenOnlyOnceAtATime) {
     const kz::PoolSize& heal = kz::PoolSizeOf(kz::EN_POOL_OBJ::HEAL);
     PoolScript& pool = Pool(spark, heal.maxCount, heal.prepareCount, heal.interval);
@@ -138,24 +157,6 @@ TEST_F(Pools, DestroyedCopiesAreDroppedAndStopCounting) {
     EXPECT_NE(pool.GetInstance(), nullptr);
     EXPECT_EQ(pool.pooledObjectList.size(), 2u);
     EXPECT_EQ(pool.GetInstance(), nullptr);
-}
-
-TEST_F(Pools, TheIntervalRoutineRunsWhileEnabled) {
-    PoolScript& pool = Pool(spark, 5, 2, 5);
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    test::Frames(world, 1);
-    EXPECT_EQ(pool.RoutineCount(), 0);  // waits one frame and ends
-    pool.SetEnabled(false);
-    pool.SetEnabled(true);
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    pool.SetInterval(5);  // the same value: left running
-    EXPECT_EQ(pool.RoutineCount(), 1);
-    pool.SetInterval(3);
-    EXPECT_EQ(pool.RoutineCount(), 0);
-    pool.SetEnabled(false);
-    pool.SetInterval(0);
-    pool.SetEnabled(true);
-    EXPECT_EQ(pool.RoutineCount(), 0);
 }
 
 TEST_F(Pools, APoolTakesItsCopiesWithItAndTheLastOneForgetsTheRoot) {

@@ -2,15 +2,14 @@
 
 #include "tests/engine/audio/AudioTestRegistry.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/kit/WaitFor.h"
 
 namespace {
 
@@ -235,18 +234,15 @@ TEST(AudioDevice, TheDummyDevicePlaysAndFinishes) {
     // The finish is reported from the audio thread; the main thread sees it.
     const double before = audio.DspTime();
     s.Play();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (s.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        world.Frame(0.01);
-    }
-    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_TRUE(test::WaitFor([&] { return !s.IsPlaying(); }, [&] { world.Frame(0.01); }));
     EXPECT_GE(audio.DspTime() - before, clip->Length() * 0.9);
 
-    // Looping sounds keep going on the device too, until stopped.
+    // Looping sounds keep going on the device too, until stopped: still playing once the device
+    // has played one and a half times the clip's length.
     s.loop = true;
     s.Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const double loopStart = audio.DspTime();
+    ASSERT_TRUE(test::WaitFor([&] { return audio.DspTime() - loopStart > clip->Length() * 1.5; }, [&] { world.Frame(0.01); }));
     world.Frame(0.01);
     EXPECT_TRUE(s.IsPlaying());
     const double clock = audio.DspTime();
