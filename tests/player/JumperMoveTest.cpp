@@ -131,6 +131,7 @@ TEST_F(GirlMoves, JumpsComeBackOnlyATenthOfASecondAfterTheJump) {
     int groundedFrames = 0;
     double t = 0;
     while (Y() < kGroundTop + 1.0f) {
+        ASSERT_LT(t, 1.0) << "she never rose a unit";
         Frames(1);
         t += kFrame;
         groundedFrames += girl->Grounded();
@@ -139,7 +140,10 @@ TEST_F(GirlMoves, JumpsComeBackOnlyATenthOfASecondAfterTheJump) {
     // The ray still found the ground below her feet after take-off, yet nothing came back.
     EXPECT_GE(groundedFrames, 2);
     EXPECT_LT(t, 0.1);
-    while (!girl->Grounded() || Body().Velocity().y > 0) Frames(1);
+    for (int f = 0; !girl->Grounded() || Body().Velocity().y > 0; ++f) {
+        ASSERT_LT(f, 120) << "she never landed";
+        Frames(1);
+    }
     Frames(2);
     EXPECT_EQ(girl->JumpsLeft(), 2);
 }
@@ -193,7 +197,8 @@ TEST_P(EntryFall, SinksSlowlyUntilALandingOrAJump) {
         EXPECT_FALSE(girl->UekaraFuruFlg);
         return;
     }
-    while (!girl->Grounded()) {
+    for (int f = 0; !girl->Grounded(); ++f) {
+        ASSERT_LT(f, 600) << "she never landed";
         ASSERT_FLOAT_EQ(Body().gravityScale, 0.5f);
         Frames(1);
     }

@@ -1,9 +1,11 @@
-// The boss warning's trace line: written when the warning is due, not otherwise.
+// The boss warning: when it is due (a wave never beaten before), its trace line is written and the
+// boss music starts; otherwise neither.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "engine/platform/Trace.h"
 #include "tests/kit/BareRun.h"
 
@@ -42,10 +44,13 @@ TEST_F(WarningTrace, IsWrittenOnlyWhenTheWarningIsDue) {
         SCOPED_TRACE(c.stageClearNo);
         Lines().clear();
         OpenRun({.mode = Mode::WithManager});
+        kz::SoundManager& sound = world->CreateNode("Sound").AddComponent<kz::SoundManager>();
         StartManager([&](kz::PlayerDataManagerScript& p) { p.GameData.StageClearNo = c.stageClearNo; });
+        sound.NowPlayBGM = kz::EN_BGM_KIND::BGM_BATTLE;
         run->StageNo = 0;  // the area's first stage, whatever area the save chose
         run->WarrningStart();
         EXPECT_EQ(Warnings(), c.warnings);
+        EXPECT_EQ(sound.NowPlayBGM, c.warnings ? kz::EN_BGM_KIND::BGM_BOSS : kz::EN_BGM_KIND::BGM_BATTLE);
         TearDown();
         SetUp();
     }
