@@ -113,8 +113,11 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& res, const std::string& 
                 sprite->pivot_ = {(*it)[0].get<float>(), (*it)[1].get<float>()};
             } else if (it.key() == "pixelsPerUnit" && it->is_number() && it->get<float>() > 0) {
                 ppu = it->get<float>();
+            } else if (it.key() == "rasterScale" && it->is_number() && it->get<float>() >= 1 && it->get<float>() <= 8) {
+                sprite->rasterScale_ = it->get<float>();
             } else {
-                throw ContentError(metaFull, "$." + it.key(), "expected \"pivot\": [x, y] or \"pixelsPerUnit\": n > 0");
+                throw ContentError(metaFull, "$." + it.key(),
+                                   "expected \"pivot\": [x, y], \"pixelsPerUnit\": n > 0 or \"rasterScale\": 1 to 8");
             }
         }
     }
@@ -128,8 +131,8 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& res, const std::string& 
 }
 
 bool Sprite::Rasterise(float raster) const {
-    const int pw = std::max(1, static_cast<int>(std::lround(size_.x * raster)));
-    const int ph = std::max(1, static_cast<int>(std::lround(size_.y * raster)));
+    const int pw = std::max(1, static_cast<int>(std::lround(size_.x * raster * rasterScale_)));
+    const int ph = std::max(1, static_cast<int>(std::lround(size_.y * raster * rasterScale_)));
     const SurfacePtr surface = RasterSurface(svg_, svgHash_, pw, ph, cache_.get());
     if (!surface) return false;
     bool ok = true;

@@ -50,6 +50,7 @@ private:
     uint64_t svgHash_ = 0;
     std::shared_ptr<const DiskCache> cache_;
     mutable float rasterPpu_ = 0;
+    float rasterScale_ = 1;  // drawn this much larger than its size (a tweened scale): more pixels
     std::shared_ptr<Texture> texture_;
     Vec2 size_;
     Vec2 pivot_{0.5f, 0.5f};

@@ -94,6 +94,17 @@ TEST(Sprites, RasterisedAtTheirSizeAndDrawnFarToNear) {
     EXPECT_FLOAT_EQ(cmds[2].dst.y, 320 - 16);
 }
 
+TEST(Sprites, ARasterScaleGivesMorePixelsForTheSameSize) {
+    // A sprite drawn scaled up (a tweened slash) asks for more pixels; it keeps its world size.
+    Scene s;
+    auto sharp = s.world->GetResources().Load<eng::Sprite>("art/box_sharp");
+    EXPECT_EQ(sharp->Size(), (eng::Vec2{1, 0.5f}));
+    EXPECT_EQ(sharp->GetTexture().Width(), 4 * 64);
+    EXPECT_EQ(sharp->GetTexture().Height(), 4 * 32);
+    EXPECT_EQ(sharp->GetTexture().PixelAt(40, 40), 0xFF0000FFu);
+    EXPECT_EQ(sharp->GetTexture().PixelAt(200, 40), 0x0000FFFFu);
+}
+
 TEST(Sprites, PivotScaleRotationAndLayersShapeTheCommand) {
     Scene s;
     eng::Node& n = s.world->CreateNode("ball");
