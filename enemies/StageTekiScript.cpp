@@ -256,6 +256,7 @@ eng::Routine StageTekiScript::HitRoutine(double damage, int damage_keisuu, int a
     HpKeisuu = hp.Keisuu;
     if (dmg.Num < 0 || ano < 0) Hp = 0;  // the run's end and a mikiri always kill
     if (Hp < 0) Hp = 0;
+    eng::Trace::Event("hit", "stage", STekiDataSt.No, "m", dmg.Num, "e", dmg.Keisuu, "hp_m", Hp, "hp_e", HpKeisuu);
 
     if (Hp <= 0) StartRoutine(DieRoutine());
     else StartRoutine(DamageEnshutu());
