@@ -22,6 +22,9 @@ import re
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "common"))
+import generated  # noqa: E402  (tools/common: checking or writing the generated files)
+
 sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import layout  # noqa: E402  (same folder)
@@ -45,12 +48,9 @@ def existing_files():
 
 
 def main(argv):
-    args = argv[1:]
-    unknown = [a for a in args if a != "--check"]
-    if unknown:
-        print(f"usage: python3 {GENERATOR} [--check]   (unknown: {' '.join(unknown)})", file=sys.stderr)
+    check = generated.check_flag(argv, GENERATOR)
+    if check is None:
         return 2
-    check = "--check" in args
     try:
         files = layout.body_files(layout.Design())
     except layout.DesignError as e:
@@ -60,29 +60,7 @@ def main(argv):
         print(f"design error: {layout.DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
     present = existing_files()
-    if check:
-        stale = [f"content/{rel} is out of date" for rel, text in sorted(files.items())
-                 if not (CONTENT / rel).exists() or (CONTENT / rel).read_text(encoding="utf-8") != text]
-        stale += [f"content/{rel} is not made by the design table" for rel in sorted(present - set(files))]
-        for line in stale[:20]:
-            print(line, file=sys.stderr)
-        if stale:
-            print(f"{len(stale)} file(s) differ: run python3 {GENERATOR}", file=sys.stderr)
-            return 1
-        print(f"{len(files)} files up to date")
-        return 0
-    for rel in sorted(present - set(files)):
-        (CONTENT / rel).unlink()
-        print(f"removed content/{rel}")
-    changed = 0
-    for rel, text in files.items():
-        p = CONTENT / rel
-        if not p.exists() or p.read_text(encoding="utf-8") != text:
-            p.parent.mkdir(parents=True, exist_ok=True)
-            p.write_text(text, encoding="utf-8")
-            changed += 1
-    print(f"{len(files)} files, {changed} written")
-    return 0
+    return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,9 @@ import math
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "common"))
+import generated  # noqa: E402  (tools/common: checking or writing the generated files)
+
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 GENERATOR = "tools/tama/make_tama.py"
@@ -497,33 +500,8 @@ def main(argv):
         print(f"design error: {e}", file=sys.stderr)
         return 1
     files = build()
-    if "--check" in args:
-        problems = []
-        for rel, text in files.items():
-            p = CONTENT / rel
-            if not p.exists():
-                problems.append(f"missing: content/{rel}")
-            elif p.read_text() != text:
-                problems.append(f"differs: content/{rel}")
-        for folder, pattern in OWNED:
-            for p in sorted((CONTENT / folder).glob(pattern)):
-                rel = p.relative_to(CONTENT).as_posix()
-                if rel not in files:
-                    problems.append(f"stray: content/{rel}")
-        for line in problems:
-            print(line)
-        if problems:
-            print(f"{len(problems)} file(s) out of date: run python3 {GENERATOR}")
-            return 1
-        print(f"{len(files)} files up to date")
-        return 0
-    for rel, text in files.items():
-        p = CONTENT / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(text)
-    print(f"wrote {len(files)} files")
-    return 0
-
+    present = {p.relative_to(CONTENT).as_posix() for folder, pattern in OWNED for p in (CONTENT / folder).glob(pattern)}
+    return generated.sync(CONTENT, files, present, GENERATOR, "--check" in args)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -22,8 +22,10 @@ the stage backgrounds, hit boxes, attack points) and stop on the first broken ru
 import json
 import re
 import sys
-import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "common"))
+import generated  # noqa: E402  (tools/common: checking or writing the generated files)
 
 sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -297,12 +299,9 @@ def existing_files():
 
 
 def main(argv):
-    args = argv[1:]
-    unknown = [a for a in args if a != "--check"]
-    if unknown:
-        print(f"usage: python3 {GENERATOR} [--check]   (unknown: {' '.join(unknown)})", file=sys.stderr)
+    check = generated.check_flag(argv, GENERATOR)
+    if check is None:
         return 2
-    check = "--check" in args
     try:
         design = json.loads(DESIGN.read_text(encoding="utf-8"))
         files = build(design)
@@ -316,37 +315,7 @@ def main(argv):
         print(f"design error: {DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
     present = existing_files()
-    if check:
-        with tempfile.TemporaryDirectory(prefix="figures-") as tmp:
-            for rel, text in files.items():
-                p = Path(tmp) / rel
-                p.parent.mkdir(parents=True, exist_ok=True)
-                p.write_text(text, encoding="utf-8")
-            stale = []
-            for rel in sorted(files):
-                mine = CONTENT / rel
-                if not mine.exists() or mine.read_bytes() != (Path(tmp) / rel).read_bytes():
-                    stale.append(f"content/{rel} is out of date")
-            stale += [f"content/{rel} is not made by the design table" for rel in sorted(present - set(files))]
-        for line in stale[:20]:
-            print(line, file=sys.stderr)
-        if stale:
-            print(f"{len(stale)} file(s) differ: run python3 {GENERATOR}", file=sys.stderr)
-            return 1
-        print(f"{len(files)} files up to date")
-        return 0
-    for rel in sorted(present - set(files)):
-        (CONTENT / rel).unlink()
-        print(f"removed content/{rel}")
-    changed = 0
-    for rel, text in files.items():
-        p = CONTENT / rel
-        if not p.exists() or p.read_text(encoding="utf-8") != text:
-            p.parent.mkdir(parents=True, exist_ok=True)
-            p.write_text(text, encoding="utf-8")
-            changed += 1
-    print(f"{len(files)} files, {changed} written")
-    return 0
+    return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 
 if __name__ == "__main__":
