@@ -185,7 +185,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
             threatCooldown_ = random_.Range(0.03f, 0.15f);
         } else {
             slowed_ = false;
-            threatCooldown_ = 0.3f;
+            threatCooldown_ = 0.1f;  // then the next threat may have the next jump
             shortTap_ = true;
             Press(world, kJump);
             return;
@@ -218,12 +218,10 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
 
 bool AutoplayBot::ThreatInReach(const eng::Vec3& pos, float speed) const {
     if (threatMask_ == 0) return false;
-    // Her mikiri circle (1.2 about a little below her middle) where threats will be when the jump
-    // makes its cut, a frame and a half on: small enemies come from the right at about 0.4 of the
-    // world's speed, bullets slower.
-    const float lead = std::min(0.4f * speed * 1.5f * kStep, 0.4f);
-    return static_cast<bool>(
-        physics_.OverlapCircleAny({pos.x + lead, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
+    // Her mikiri circle (1.2 about a little below her middle), a hair smaller. Its cut comes at the
+    // next fixed step, before anything has moved: what is in it now is what the jump catches.
+    (void)speed;
+    return static_cast<bool>(physics_.OverlapCircleAny({pos.x, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
 }
 
 float AutoplayBot::GroundAt(float x) const {
