@@ -14,6 +14,7 @@ FolderMoveResult MoveFolderFiles(const fs::path& from, const fs::path& to) {
     FolderMoveResult result;
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return result;
+    FileStore(from).RemoveLeftoverTemporaries();  // a save cut short there is not worth moving
     for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
         const std::string name = e.path().filename().string();
         if (e.is_regular_file(ec) && !FileStore::IsTemporaryName(name)) result.files.push_back(name);

@@ -62,11 +62,16 @@ TEST(CommandLinePattern, SaysWhichNumbersItTakes) {
 }
 
 // Every flag's bad values: refused with exit 2, the flag named and what it takes said (and the
-// usage printed); nothing wraps round or is quietly taken for something else.
+// usage printed); nothing wraps round or is quietly taken for something else. A switch takes
+// the usual truth words after "=" (--log=1, --log=yes), nothing else.
 struct BadValue {
     std::vector<const char*> args;
     const char* says;
 };
+
+void PrintTo(const BadValue& v, std::ostream* os) {
+    for (const char* a : v.args) *os << a << ' ';
+}
 
 class CommandLineBadValue : public ::testing::TestWithParam<BadValue> {};
 
@@ -84,7 +89,7 @@ TEST_P(CommandLineBadValue, IsRefusedAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     EveryFlag, CommandLineBadValue,
     ::testing::Values(
-        BadValue{{"--headless=yes"}, "--headless"}, BadValue{{"--fast=2"}, "--fast"},
+        BadValue{{"--headless=maybe"}, "--headless"}, BadValue{{"--fast=maybe"}, "--fast"},
         BadValue{{"--frames", "-1"}, "--frames: the number of frames cannot be negative"},
         BadValue{{"--frames", "1.5"}, "--frames"}, BadValue{{"--frames", "99999999999999999999"}, "--frames"},
         BadValue{{"--frames"}, "--frames"},
@@ -98,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--window", "100x100"}, "--window: expected WIDTHxHEIGHT between 160x90"},
         BadValue{{"--window", "20000x600"}, "--window: expected WIDTHxHEIGHT"},
         BadValue{{"--window", "-800x600"}, "--window: expected WIDTHxHEIGHT"},
-        BadValue{{"--fullscreen=1"}, "--fullscreen"},
+        BadValue{{"--fullscreen=maybe"}, "--fullscreen"},
         BadValue{{"--screenshot", "shot.jpg"}, "--screenshot: expected the path of a PNG file (ending .png), got \"shot.jpg\""},
         BadValue{{"--screenshot", "shot"}, "--screenshot: expected the path of a PNG file"},
         BadValue{{"--screenshot", "/tmp/.png"}, "--screenshot: expected the path of a PNG file"},
         BadValue{{"--screenshot", ""}, "--screenshot: expected the path of a PNG file"},
-        BadValue{{"--offline=no"}, "--offline"}, BadValue{{"--log=1"}, "--log"}, BadValue{{"--no-cache=1"}, "--no-cache"},
-        BadValue{{"--trace=1"}, "--trace"}, BadValue{{"--autoplay=1"}, "--autoplay"},
+        BadValue{{"--offline=maybe"}, "--offline"}, BadValue{{"--log=maybe"}, "--log"}, BadValue{{"--no-cache=maybe"}, "--no-cache"},
+        BadValue{{"--trace=maybe"}, "--trace"}, BadValue{{"--autoplay=maybe"}, "--autoplay"},
         BadValue{{"--autoplay", "--runs", "0"}, "--runs: expected a number of runs of 1 or more, got 0"},
         BadValue{{"--autoplay", "--runs", "-2"}, "--runs: expected a number of runs of 1 or more, got -2"},
         BadValue{{"--autoplay", "--runs", "x"}, "--runs"}, BadValue{{"--runs", "3"}, "--runs needs --autoplay"},
@@ -120,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--autoplay", "--levels", "-1,0,0,0,0,0"}, "--levels: expected six levels"},
         BadValue{{"--scene", "PatternLab", "--pattern", "43"}, "--pattern: expected a bullet pattern number from 0 to 42"},
         BadValue{{"--pattern", "1"}, "--pattern needs --scene PatternLab"},
-        BadValue{{"--version=1"}, "--version"},
+        BadValue{{"--version=maybe"}, "--version"},
         BadValue{{"save", "repair"}, "verb"}, BadValue{{"save", "show", "--data-dir"}, "--data-dir"}));
 
 TEST(CommandLineExact, ZeroFramesIsNoLimitAndTheSeedTakesItsWholeRange) {

@@ -40,7 +40,8 @@ TEST(FolderMove, MovesEveryFileAndRemovesTheOldFolder) {
     EXPECT_EQ(r.files, (std::vector<std::string>{"PDATA.bin", "config.json"}));
     EXPECT_EQ(Read(f.now / "PDATA.bin"), std::string("\x01\x02save\0bytes", 12));
     EXPECT_EQ(Read(f.now / "config.json"), "{}");
-    // The leftover temporary file is not moved, so the old folder stays for it alone.
+    // A young temporary file (a save going on in another process) is neither moved nor removed,
+    // so the old folder stays for it alone.
     EXPECT_FALSE(fs::exists(f.old / "PDATA.bin"));
     EXPECT_FALSE(fs::exists(f.now / ".PDATA.bin.tmp-a1b2c3"));
     fs::remove(f.old / ".PDATA.bin.tmp-a1b2c3");
