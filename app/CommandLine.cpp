@@ -60,7 +60,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--seed", seed, "Seed of every random draw, 0 to 18446744073709551615: same seed and input, same run");
     app.add_option("--scene", out.scene, "Start this scene instead of the boot scene");
     app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
-    app.add_option("--content-dir", out.contentDir, "Folder of the game's content (default: the built-in one)")
+    app.add_option("--content-dir", out.contentDir,
+                   "Folder of the game's content (default: ../share/kazekiri from the program's folder, else the "
+                   "build tree's)")
         ->check(CLI::ExistingDirectory);
     std::string window;
     app.add_option("--window", window, "Window size in points, WxH (default 1136x640)");
@@ -107,7 +109,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         cout << VersionText() << "\n";
         return 0;
     }
-    if (!seed.empty() || app.count("--seed")) {
+    if (app.count("--seed")) {
         uint64_t value = 0;
         if (!ParseWhole(seed, value)) {
             cerr << "kazekiri: --seed: expected a whole number from 0 to " << std::numeric_limits<uint64_t>::max()
@@ -120,14 +122,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         cerr << "kazekiri: --runs: expected a number of runs of 1 or more, got " << out.runs << "\n\n" << app.help();
         return 2;
     }
-    if (!out.screenshot.empty() || app.count("--screenshot")) {
+    if (app.count("--screenshot")) {
         if (!EndsWithPng(out.screenshot)) {
             cerr << "kazekiri: --screenshot: expected the path of a PNG file (ending .png), got \"" << out.screenshot
                  << "\"\n\n" << app.help();
             return 2;
         }
     }
-    if (!frames.empty() || app.count("--frames")) {
+    if (app.count("--frames")) {
         int64_t value = 0;
         if (frames.size() > 1 && frames[0] == '-' && ParseWhole(frames.substr(1), value)) {
             cerr << "kazekiri: --frames: the number of frames cannot be negative\n\n" << app.help();

@@ -1,6 +1,6 @@
 #pragma once
 // The player's data folder when no --data-dir is given: $XDG_DATA_HOME/kazekiri (else
-// ~/.local/share/kazekiri). Versions up to 0.1 kept it one level deeper, in kazekiri/kazekiri;
+// ~/.local/share/kazekiri). Earlier builds kept it one level deeper, in kazekiri/kazekiri;
 // a save found there is moved up first (see eng::MoveFolderFiles).
 #include <filesystem>
 #include <iosfwd>
