@@ -110,6 +110,14 @@ int RunApplication(int argc, const char* const* argv) {
         opt.dataDir = folder.string();
     }
     if (!opt.saveVerb.empty()) return RunSaveCommand(opt.saveVerb, opt.dataDir, std::cout, std::cerr);
+    const std::filesystem::path program = ProgramPath(argv[0]);
+    const std::filesystem::path contentDir = FindContentDir(opt.contentDir, program);
+    if (contentDir.empty()) {
+        std::cerr << "kazekiri: content error: no content folder: neither "
+                  << (program.parent_path().parent_path() / "share" / "kazekiri").string()
+                  << " nor a build tree's content beside the program (give --content-dir)\n";
+        return 1;
+    }
     eng::InputScript script;
     if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, script)) return kExitBadFlag;
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
@@ -162,12 +170,6 @@ int RunApplication(int argc, const char* const* argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } cleanup{scratchData};
-    const std::filesystem::path contentDir = FindContentDir(opt.contentDir, ProgramPath(argv[0]));
-    if (contentDir.empty()) {
-        std::cerr << "kazekiri: content error: no content folder: neither " << ProgramPath(argv[0]).parent_path().parent_path().string()
-                  << "/share/kazekiri nor a build tree's content beside the program (give --content-dir)\n";
-        return 1;
-    }
     std::unique_ptr<AutoplayBot> bot;  // outlives the world that calls it
     try {
         GameHost host({.contentDir = contentDir.string(),
