@@ -90,6 +90,19 @@ bool LoadInputScript(const std::string& path, eng::InputScript& script) {
     return true;
 }
 
+// The player's data folder (moving an older build's save into it) as the data folder of the
+// session; false once the fault is told.
+bool UseUserDataFolder(LaunchOptions& opt) {
+    std::string error;
+    const std::filesystem::path folder = ResolveUserDataFolder(std::cerr, error);
+    if (folder.empty()) {
+        std::cerr << "kazekiri: " << error << "\n";
+        return false;
+    }
+    opt.dataDir = folder.string();
+    return true;
+}
+
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv) {
@@ -100,16 +113,10 @@ int RunApplication(int argc, const char* const* argv) {
     std::signal(SIGINT, [](int) { gInterrupted = 1; });
     std::signal(SIGTERM, [](int) { gInterrupted = 1; });
 
-    if (opt.dataDir.empty() && (!opt.autoplay || !opt.saveVerb.empty())) {  // the bot plays on a save of its own
-        std::string error;
-        const std::filesystem::path folder = ResolveUserDataFolder(std::cerr, error);
-        if (folder.empty()) {
-            std::cerr << "kazekiri: " << error << "\n";
-            return 1;
-        }
-        opt.dataDir = folder.string();
+    if (!opt.saveVerb.empty()) {
+        if (opt.dataDir.empty() && !UseUserDataFolder(opt)) return 1;
+        return RunSaveCommand(opt.saveVerb, opt.dataDir, std::cout, std::cerr);
     }
-    if (!opt.saveVerb.empty()) return RunSaveCommand(opt.saveVerb, opt.dataDir, std::cout, std::cerr);
     const std::filesystem::path program = ProgramPath(argv[0]);
     const std::filesystem::path contentDir = FindContentDir(opt.contentDir, program);
     if (contentDir.empty()) {
@@ -170,6 +177,9 @@ int RunApplication(int argc, const char* const* argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } cleanup{scratchData};
+    // Only now, with everything else in order, is the player's own folder looked at (and an old
+    // one moved): a bad flag or script never touches it.
+    if (opt.dataDir.empty() && !UseUserDataFolder(opt)) return 1;
     std::unique_ptr<AutoplayBot> bot;  // outlives the world that calls it
     try {
         GameHost host({.contentDir = contentDir.string(),

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The player's data folder without --data-dir: one level, $XDG_DATA_HOME/kazekiri.
 #   data_folder_cli.sh KAZEKIRI WORK_FOLDER
-# A save of an older version (in kazekiri/kazekiri) is moved up, told on standard error, and reads
-# in its new place; a save already in both places keeps both and is told.
+# A save of an older build (in kazekiri/kazekiri) is moved up, told on standard error, and reads
+# in its new place, but only by a run that gets past its flags; a save already in both places
+# keeps both and is told.
 set -u
 bin=$1 work=$2
 fail() { echo "FAIL: $*"; exit 1; }
@@ -13,6 +14,11 @@ data=$work/xdg/kazekiri
 "$bin" --headless --fast --frames 30 --data-dir "$data/kazekiri" >/dev/null 2>&1 || fail "cannot make a save"
 [ -f "$data/kazekiri/PDATA.bin" ] || fail "no save was made"
 cp "$data/kazekiri/PDATA.bin" "$work/original"
+# A bad flag or --input script stops the program before it looks at the data folder.
+"$bin" --headless --fast --input "$work/no-such-script.txt" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a missing --input script did not exit 2"
+"$bin" --headless --fast --seed -1 >/dev/null 2>&1
+[ -f "$data/kazekiri/PDATA.bin" ] && [ ! -e "$data/PDATA.bin" ] || fail "a run that stopped at its flags moved the save"
 out=$("$bin" save check 2>&1); code=$?
 echo "$out"
 [ $code -eq 0 ] || fail "save check exited with $code after the move"
