@@ -19,11 +19,12 @@
 #include "app/BulletStressScript.h"
 #include "app/PatternLabScript.h"
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/GameHost.h"
+#include "app/UserDataFolder.h"
 #include "data/PlayerDataManagerScript.h"
 #include "data/SaveCommand.h"
 #include "data/SaveFile.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/DiskCache.h"
 #include "engine/core/ContentError.h"
 #include "engine/input/InputScript.h"
@@ -37,17 +38,6 @@ constexpr const char* kBootScene = "BootScene";
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 volatile std::sig_atomic_t gInterrupted = 0;
-
-std::string FindContentDir(const LaunchOptions& opt, const char* argv0) {
-    if (!opt.contentDir.empty()) return opt.contentDir;
-    namespace fs = std::filesystem;
-    // Installed next to the program, or the source tree it was built from.
-    std::error_code ec;
-    const fs::path exeDir = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (const fs::path& p : {exeDir / "content", exeDir.parent_path() / "share" / "kazekiri" / "content"})
-        if (fs::is_directory(p / "scenes", ec)) return p.string();
-    return KZ_SOURCE_CONTENT_DIR;
-}
 
 int RunFrames(eng::World& world, const LaunchOptions& opt) {
     using Clock = std::chrono::steady_clock;
@@ -100,6 +90,19 @@ bool LoadInputScript(const std::string& path, eng::InputScript& script) {
     return true;
 }
 
+// The player's data folder (moving an older build's save into it) as the data folder of the
+// session; false once the fault is told.
+bool UseUserDataFolder(LaunchOptions& opt) {
+    std::string error;
+    const std::filesystem::path folder = ResolveUserDataFolder(std::cerr, error);
+    if (folder.empty()) {
+        std::cerr << "kazekiri: " << error << "\n";
+        return false;
+    }
+    opt.dataDir = folder.string();
+    return true;
+}
+
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv) {
@@ -111,16 +114,16 @@ int RunApplication(int argc, const char* const* argv) {
     std::signal(SIGTERM, [](int) { gInterrupted = 1; });
 
     if (!opt.saveVerb.empty()) {
-        std::filesystem::path folder = opt.dataDir;
-        if (folder.empty()) {
-            std::string error;
-            folder = eng::DataDirectory::Resolve({.organization = "kazekiri", .application = "kazekiri"}, &error);
-            if (folder.empty()) {
-                std::cerr << "kazekiri: " << error << "\n";
-                return 1;
-            }
-        }
-        return RunSaveCommand(opt.saveVerb, folder, std::cout, std::cerr);
+        if (opt.dataDir.empty() && !UseUserDataFolder(opt)) return 1;
+        return RunSaveCommand(opt.saveVerb, opt.dataDir, std::cout, std::cerr);
+    }
+    const std::filesystem::path program = ProgramPath(argv[0]);
+    const std::filesystem::path contentDir = FindContentDir(opt.contentDir, program);
+    if (contentDir.empty()) {
+        std::cerr << "kazekiri: content error: no content folder: neither "
+                  << (program.parent_path().parent_path() / "share" / "kazekiri").string()
+                  << " nor a build tree's content beside the program (give --content-dir)\n";
+        return 1;
     }
     eng::InputScript script;
     if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, script)) return kExitBadFlag;
@@ -174,9 +177,12 @@ int RunApplication(int argc, const char* const* argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } cleanup{scratchData};
+    // Only now, with everything else in order, is the player's own folder looked at (and an old
+    // one moved): a bad flag or script never touches it.
+    if (opt.dataDir.empty() && !UseUserDataFolder(opt)) return 1;
     std::unique_ptr<AutoplayBot> bot;  // outlives the world that calls it
     try {
-        GameHost host({.contentDir = FindContentDir(opt, argv[0]),
+        GameHost host({.contentDir = contentDir.string(),
                        .seed = seed,
                        .headless = opt.headless,
                        .fast = opt.fast,

@@ -1,11 +1,15 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <ostream>
 #include <string>
 
+#include "app/Version.h"
 #include "data/LevelCaps.h"
-#include <ostream>
 
 namespace kz {
 
@@ -26,6 +30,21 @@ bool ParseLevels(const std::string& text, std::array<int, 6>& out) {
     return true;
 }
 
+// Digits only: "-1" must not wrap round to 2^64 - 1, nor "1e3" mean anything.
+template <class Number>
+bool ParseWhole(const std::string& text, Number& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png" && path.size() > 4 && path[path.size() - 5] != '/';
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOptions& out, std::ostream& cout,
@@ -33,17 +52,22 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     CLI::App app{"Kazekiri: a girl and her talking sword run, jump and cut through 32 areas.", "kazekiri"};
     app.add_flag("--headless", out.headless, "Run without a window or sound card");
     app.add_flag("--fast", out.fast, "Simulate fixed 1/60 s frames as fast as possible, without sleeping");
-    std::optional<int64_t> frames;
-    app.add_option("--frames", frames, "Stop after N frames");
-    app.add_option("--seed", out.seed, "Seed of every random draw: same seed and input, same run");
+    bool version = false;
+    app.add_flag("--version", version, "Print the version and stop");
+    std::string frames;
+    app.add_option("--frames", frames, "Stop after N frames (0: no limit, as without the flag)");
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of every random draw, 0 to 18446744073709551615: same seed and input, same run");
     app.add_option("--scene", out.scene, "Start this scene instead of the boot scene");
     app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
-    app.add_option("--content-dir", out.contentDir, "Folder of the game's content (default: the built-in one)")
+    app.add_option("--content-dir", out.contentDir,
+                   "Folder of the game's content (default: ../share/kazekiri from the program's folder, else the "
+                   "build tree's)")
         ->check(CLI::ExistingDirectory);
     std::string window;
     app.add_option("--window", window, "Window size in points, WxH (default 1136x640)");
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
-    app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH at exit (also headless)");
+    app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH (ending .png) at exit (also headless)");
     app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--no-cache", out.noCache,
@@ -53,7 +77,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_flag("--autoplay", out.autoplay,
                  "A bot plays (jumps gaps and steps, misses now and then); prints one line per run. Without "
                  "--data-dir it plays on a fresh save in a temporary folder, never on yours");
-    app.add_option("--runs", out.runs, "With --autoplay: quit after N runs")->check(CLI::PositiveNumber);
+    CLI::Option* runs = app.add_option("--runs", out.runs, "With --autoplay: quit after N runs (1 or more)");
     app.add_option("--input", out.inputFile,
                    "Play the input events of FILE at their frames, one a line: `<frame> down|up|move X Y`, "
                    "`key|keydown|keyup escape|space|up|f11`, `focus-lost`, `focus-gained`, `quit` (points of the "
@@ -69,7 +93,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--pattern", pattern, "With --scene PatternLab: show bullet pattern N (0 to 42) first");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
     save->add_option("verb", out.saveVerb, "show or check")->required()->check(CLI::IsMember({"show", "check"}));
-    save->fallthrough();  // --data-dir may come after the verb
+    // Listed in `save --help` too; the other flags may still come after the verb.
+    save->add_option("--data-dir", out.dataDir, "Folder of the save file (default: the user's data folder)");
+    save->fallthrough();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -79,11 +105,43 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         cerr << "kazekiri: " << e.what() << "\n\n" << app.help();
         return 2;
     }
-    if (frames && *frames < 0) {
-        cerr << "kazekiri: --frames: the number of frames cannot be negative\n\n" << app.help();
+    if (version) {
+        cout << VersionText() << "\n";
+        return 0;
+    }
+    if (app.count("--seed")) {
+        uint64_t value = 0;
+        if (!ParseWhole(seed, value)) {
+            cerr << "kazekiri: --seed: expected a whole number from 0 to " << std::numeric_limits<uint64_t>::max()
+                 << ", got \"" << seed << "\"\n\n" << app.help();
+            return 2;
+        }
+        out.seed = value;
+    }
+    if (runs->count() && out.runs < 1) {
+        cerr << "kazekiri: --runs: expected a number of runs of 1 or more, got " << out.runs << "\n\n" << app.help();
         return 2;
     }
-    out.frames = frames && *frames > 0 ? *frames : -1;
+    if (app.count("--screenshot")) {
+        if (!EndsWithPng(out.screenshot)) {
+            cerr << "kazekiri: --screenshot: expected the path of a PNG file (ending .png), got \"" << out.screenshot
+                 << "\"\n\n" << app.help();
+            return 2;
+        }
+    }
+    if (app.count("--frames")) {
+        int64_t value = 0;
+        if (frames.size() > 1 && frames[0] == '-' && ParseWhole(frames.substr(1), value)) {
+            cerr << "kazekiri: --frames: the number of frames cannot be negative\n\n" << app.help();
+            return 2;
+        }
+        if (!ParseWhole(frames, value)) {
+            cerr << "kazekiri: --frames: expected a whole number of frames from 0 (no limit) to "
+                 << std::numeric_limits<int64_t>::max() << ", got \"" << frames << "\"\n\n" << app.help();
+            return 2;
+        }
+        out.frames = value > 0 ? value : -1;
+    }
     if (out.runs > 0 && !out.autoplay) {
         cerr << "kazekiri: --runs needs --autoplay\n\n" << app.help();
         return 2;

@@ -42,7 +42,8 @@ inline constexpr int kMaxStressBullets = 20000;
 inline constexpr const char* kPatternLabScene = "PatternLab";
 inline constexpr int kMaxPattern = 42;
 
-/// Exit codes of the program.
+/// Exit codes of the program. 1 is for a game that cannot start or go on (a content error, a data
+/// folder or config.json it cannot use, no window), and for a save that `save check` cannot read.
 inline constexpr int kExitBadFlag = 2;       // a bad flag or value, or a bad --input script
 inline constexpr int kExitBotStalled = 3;    // the autoplay bot made no progress
 

@@ -13,11 +13,11 @@ GameHost::GameHost(HostSettings settings)
                  .headless = settings_.headless,
                  .fullscreen = settings_.fullscreen,
                  .vsync = !settings_.fast,
-                 .title = "Kazekiri"}),
+                 .title = "Kazekiri",
+                 .iconFile = settings_.contentDir + "/App/icon.svg"}),
       input_({.systemEvents = !settings_.headless}),
       scriptPlayer_(input_, {.outputSize = [this] { return renderer_.OutputSize(); }}),
       platform_({.dataFolder = settings_.dataDir,
-                 .organization = "kazekiri",
                  .application = "kazekiri",
                  .recordUrls = settings_.headless,
                  .offline = settings_.offline}) {

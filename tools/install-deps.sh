@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmcrypt-dev libmsgpack-cxx-dev
   python3
+  desktop-file-utils appstream
 )
 # `make fuzz` also needs clang with its libFuzzer runtime (install-deps.sh --fuzz).
 if [ "${1:-}" = "--fuzz" ]; then

@@ -68,6 +68,13 @@ bool FileStore::IsValidName(std::string_view name) {
     return true;
 }
 
+bool FileStore::IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kRandom = 6;  // the XXXXXX of mkostemp
+    if (name.size() < 1 + 1 + kMark.size() + kRandom || name.front() != '.') return false;
+    return name.substr(name.size() - kRandom - kMark.size(), kMark.size()) == kMark;
+}
+
 bool FileStore::Exists(std::string_view name) const {
     if (!IsValidName(name)) return false;
     struct stat st {};
@@ -157,6 +164,23 @@ bool FileStore::Remove(std::string_view name, std::string* error) const {
     const std::filesystem::path path = folder_ / name;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, Reason("cannot remove", path, errno));
     return true;
+}
+
+int FileStore::RemoveLeftoverTemporaries(std::chrono::seconds minAge) const {
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!IsTemporaryName(name) || !e.is_regular_file(ec)) continue;
+        const auto written = e.last_write_time(ec);
+        if (ec || now - written < minAge) continue;
+        if (std::filesystem::remove(e.path(), ec)) {
+            ++removed;
+            Log::Dev("file store: removed the leftover temporary file '", e.path().string(), "'");
+        }
+    }
+    return removed;
 }
 
 }  // namespace eng

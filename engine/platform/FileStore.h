@@ -3,6 +3,7 @@
 // folder). A write goes to a temporary file next to the target, is flushed to disk and renamed
 // over the target, so a crash or a full disk leaves either the old file or the new one, never a
 // partial file.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,9 @@ public:
     /// A plain file name inside the folder: not empty, no '/', '\\', ".." or control characters.
     static bool IsValidName(std::string_view name);
 
+    /// A temporary file of WriteAll: ".<name>.tmp-XXXXXX".
+    static bool IsTemporaryName(std::string_view name);
+
     bool Exists(std::string_view name) const;
     /// The whole file; nothing (with the reason in `error` and the log) if it is missing or unreadable.
     std::optional<std::vector<uint8_t>> ReadAll(std::string_view name, std::string* error = nullptr) const;
@@ -39,6 +43,10 @@ public:
                   Durability durability = Durability::Flushed) const;
     /// Removes the file; a missing file counts as removed.
     bool Remove(std::string_view name, std::string* error = nullptr) const;
+    /// Removes the temporary files a write cut short (a crash, a kill) left behind, if they are
+    /// older than `minAge`: a younger one may belong to a write still going on in another process.
+    /// The number removed.
+    int RemoveLeftoverTemporaries(std::chrono::seconds minAge = std::chrono::seconds(60)) const;
 
 private:
     std::filesystem::path folder_;

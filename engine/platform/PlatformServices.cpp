@@ -11,6 +11,7 @@ bool PlatformServices::Open(std::string& error) {
         {.folder = settings_.dataFolder, .organization = settings_.organization, .application = settings_.application}, &error);
     if (dataFolder_.empty()) return false;
     files_ = std::make_unique<FileStore>(dataFolder_);
+    files_->RemoveLeftoverTemporaries();
     usage_ = std::make_unique<UsageEvents>(UsageEventsSettings{.folder = dataFolder_});
     urls_.SetMode(settings_.recordUrls ? UrlOpenMode::Record : UrlOpenMode::System);
     network_.SetOffline(settings_.offline);

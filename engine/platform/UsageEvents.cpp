@@ -41,7 +41,8 @@ nlohmann::json ToJson(const UsageValue& v) {
 
 }  // namespace
 
-UsageEvents::UsageEvents(UsageEventsSettings settings) : file_(settings.folder / settings.fileName) {
+UsageEvents::UsageEvents(UsageEventsSettings settings)
+    : file_(settings.folder / settings.fileName), rotateBytes_(settings.rotateBytes) {
     ReadLastSequence();
 }
 
@@ -83,6 +84,12 @@ bool UsageEvents::Record(std::string_view event, std::initializer_list<UsagePara
         return false;
     }
 
+    struct stat full {};
+    if (::stat(file_.c_str(), &full) == 0 && static_cast<uint64_t>(full.st_size) >= rotateBytes_) {
+        const std::filesystem::path old = file_.string() + ".1";
+        if (::rename(file_.c_str(), old.c_str()) != 0)
+            Log::Dev("usage events: cannot set '", file_.string(), "' aside: ", std::strerror(errno));
+    }
     // One write of the whole line in append mode: lines never interleave or tear.
     const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

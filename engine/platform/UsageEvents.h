@@ -3,7 +3,7 @@
 // data folder,
 //   {"seq":3,"time":"2026-01-02T03:04:05.678Z","event":"level_start","params":{"level":4}}
 // Nothing is sent anywhere. The sequence number continues from the file's last line, so it stays
-// unique across sessions. A failed write is logged and reported, never thrown. Main thread only.
+// unique across sessions, also when a full file is set aside (one old file is kept). A failed write is logged and reported, never thrown. Main thread only.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +41,8 @@ struct UsageParam {
 struct UsageEventsSettings {
     std::filesystem::path folder;  // the data folder
     std::string fileName = "usage-events.jsonl";
+    // Past this size the file becomes <fileName>.1 (replacing the one before) and a new one starts.
+    uint64_t rotateBytes = uint64_t{1} << 20;
 };
 
 class UsageEvents {
@@ -62,6 +64,7 @@ private:
     void ReadLastSequence();
 
     std::filesystem::path file_;
+    uint64_t rotateBytes_;
     uint64_t sequence_ = 0;
 };
 

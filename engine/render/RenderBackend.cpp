@@ -98,6 +98,20 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // A missing or broken icon leaves the system's default: it is not worth stopping for.
+    void SetIcon(const std::string& svg) {
+        constexpr int kIconPixels = 128;
+        SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
+        SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!icon) {
+            Log::Dev("no window icon from '", svg, "': ", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
     bool Open(const RenderSettings& s, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -110,6 +124,7 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 284, 160);
+        if (!s.iconFile.empty()) SetIcon(s.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) {
             Log::Dev("no accelerated renderer (", SDL_GetError(), "); drawing in software");

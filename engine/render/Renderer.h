@@ -27,6 +27,7 @@ struct RenderSettings {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Window";
+    std::string iconFile;  // an SVG the window shows as its icon; empty: the system's default
 };
 
 /// Something drawn after the world's cameras, in output pixels (UI canvases), by sort order.

@@ -61,6 +61,103 @@ TEST(CommandLinePattern, SaysWhichNumbersItTakes) {
     EXPECT_EQ(opt2.pattern, 17);
 }
 
+// Every flag's bad values: refused with exit 2, the flag named and what it takes said (and the
+// usage printed); nothing wraps round or is quietly taken for something else. A switch takes
+// the usual truth words after "=" (--log=1, --log=yes), nothing else.
+struct BadValue {
+    std::vector<const char*> args;
+    const char* says;
+};
+
+void PrintTo(const BadValue& v, std::ostream* os) {
+    for (const char* a : v.args) *os << a << ' ';
+}
+
+class CommandLineBadValue : public ::testing::TestWithParam<BadValue> {};
+
+TEST_P(CommandLineBadValue, IsRefusedAndSaysWhy) {
+    std::vector<const char*> argv{"kazekiri"};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    EXPECT_EQ(kz::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), opt, out, err), 2);
+    EXPECT_NE(err.str().find(GetParam().says), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Usage: kazekiri"), std::string::npos);
+    EXPECT_LT(err.str().find('\n'), 200u) << "the first line is not short: " << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFlag, CommandLineBadValue,
+    ::testing::Values(
+        BadValue{{"--headless=maybe"}, "--headless"}, BadValue{{"--fast=maybe"}, "--fast"},
+        BadValue{{"--frames", "-1"}, "--frames: the number of frames cannot be negative"},
+        BadValue{{"--frames", "1.5"}, "--frames"}, BadValue{{"--frames", "99999999999999999999"}, "--frames"},
+        BadValue{{"--frames"}, "--frames"},
+        BadValue{{"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+        BadValue{{"--seed", "18446744073709551616"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
+        BadValue{{"--seed", "1e3"}, "--seed: expected a whole number"}, BadValue{{"--seed", ""}, "--seed: expected"},
+        BadValue{{"--seed", "+5"}, "--seed: expected"}, BadValue{{"--seed"}, "--seed"},
+        BadValue{{"--scene"}, "--scene"}, BadValue{{"--data-dir"}, "--data-dir"},
+        BadValue{{"--content-dir", "/no/such/dir"}, "--content-dir"},
+        BadValue{{"--window", "800"}, "--window: expected WIDTHxHEIGHT"},
+        BadValue{{"--window", "100x100"}, "--window: expected WIDTHxHEIGHT between 160x90"},
+        BadValue{{"--window", "20000x600"}, "--window: expected WIDTHxHEIGHT"},
+        BadValue{{"--window", "-800x600"}, "--window: expected WIDTHxHEIGHT"},
+        BadValue{{"--fullscreen=maybe"}, "--fullscreen"},
+        BadValue{{"--screenshot", "shot.jpg"}, "--screenshot: expected the path of a PNG file (ending .png), got \"shot.jpg\""},
+        BadValue{{"--screenshot", "shot"}, "--screenshot: expected the path of a PNG file"},
+        BadValue{{"--screenshot", "/tmp/.png"}, "--screenshot: expected the path of a PNG file"},
+        BadValue{{"--screenshot", ""}, "--screenshot: expected the path of a PNG file"},
+        BadValue{{"--offline=maybe"}, "--offline"}, BadValue{{"--log=maybe"}, "--log"}, BadValue{{"--no-cache=maybe"}, "--no-cache"},
+        BadValue{{"--trace=maybe"}, "--trace"}, BadValue{{"--autoplay=maybe"}, "--autoplay"},
+        BadValue{{"--autoplay", "--runs", "0"}, "--runs: expected a number of runs of 1 or more, got 0"},
+        BadValue{{"--autoplay", "--runs", "-2"}, "--runs: expected a number of runs of 1 or more, got -2"},
+        BadValue{{"--autoplay", "--runs", "x"}, "--runs"}, BadValue{{"--runs", "3"}, "--runs needs --autoplay"},
+        BadValue{{"--input"}, "--input"}, BadValue{{"--record"}, "--record"},
+        BadValue{{"--scene", "BulletStress", "--bullets", "20001"}, "--bullets"},
+        BadValue{{"--scene", "BulletStress", "--bullets", "0"}, "--bullets"},
+        BadValue{{"--bullets", "10"}, "--bullets needs --scene BulletStress"},
+        BadValue{{"--autoplay", "--area", "0"}, "--area"}, BadValue{{"--autoplay", "--area", "33"}, "--area"},
+        BadValue{{"--area", "3"}, "--area and --levels need --autoplay"},
+        BadValue{{"--autoplay", "--levels", "1,2,3"}, "--levels: expected six levels"},
+        BadValue{{"--autoplay", "--levels", "1,2,3,4,5,6,7"}, "--levels: expected six levels"},
+        BadValue{{"--autoplay", "--levels", "0,0,0,5,0,0"}, "--levels: expected six levels"},
+        BadValue{{"--autoplay", "--levels", "-1,0,0,0,0,0"}, "--levels: expected six levels"},
+        BadValue{{"--scene", "PatternLab", "--pattern", "43"}, "--pattern: expected a bullet pattern number from 0 to 42"},
+        BadValue{{"--pattern", "1"}, "--pattern needs --scene PatternLab"},
+        BadValue{{"--version=maybe"}, "--version"},
+        BadValue{{"save", "repair"}, "verb"}, BadValue{{"save", "show", "--data-dir"}, "--data-dir"}));
+
+TEST(CommandLineExact, ZeroFramesIsNoLimitAndTheSeedTakesItsWholeRange) {
+    const char* argv[] = {"kazekiri", "--frames", "0", "--seed", "18446744073709551615"};
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    ASSERT_FALSE(kz::ParseCommandLine(5, argv, opt, out, err)) << err.str();
+    EXPECT_EQ(opt.frames, -1);
+    EXPECT_EQ(opt.seed, 18446744073709551615u);
+    const char* zero[] = {"kazekiri", "--seed", "0", "--screenshot", "SHOT.PNG"};
+    kz::LaunchOptions opt2;
+    ASSERT_FALSE(kz::ParseCommandLine(5, zero, opt2, out, err)) << err.str();
+    EXPECT_EQ(opt2.seed, 0u);
+}
+
+TEST(CommandLineExact, VersionAndSaveHelp) {
+    const char* version[] = {"kazekiri", "--version"};
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    EXPECT_EQ(kz::ParseCommandLine(2, version, opt, out, err), 0);
+    EXPECT_EQ(out.str().rfind("kazekiri 0.", 0), 0u) << out.str();
+    std::ostringstream help;
+    const char* saveHelp[] = {"kazekiri", "save", "--help"};
+    EXPECT_EQ(kz::ParseCommandLine(3, saveHelp, opt, help, err), 0);
+    EXPECT_NE(help.str().find("--data-dir"), std::string::npos) << help.str();
+    const char* after[] = {"kazekiri", "save", "check", "--data-dir", "/tmp/kz-save"};
+    kz::LaunchOptions opt2;
+    ASSERT_FALSE(kz::ParseCommandLine(5, after, opt2, out, err)) << err.str();
+    EXPECT_EQ(opt2.dataDir, "/tmp/kz-save");
+    EXPECT_EQ(opt2.saveVerb, "check");
+}
+
 TEST(CommandLineValues, AreKept) {
     const char* argv[] = {"kazekiri", "--frames", "12", "--seed", "99", "--scene", "Jukebox", "--data-dir", "/tmp/kz",
                           "--log", "--trace", "--headless", "--fast"};

@@ -65,4 +65,21 @@ TEST(UsageEvents, UnwritableFileIsReportedNotThrown) {
     EXPECT_TRUE(good.Record("bytes", {{"raw", std::string_view("\xff\xfe", 2)}}));
 }
 
+// A full file is set aside as .1 (one old file only) and the numbering goes on in the new one.
+TEST(UsageEvents, AFullFileIsRotatedKeepingOneOldFile) {
+    test::TempFolder tmp;
+    const auto file = tmp / "usage-events.jsonl";
+    eng::UsageEvents usage({.folder = tmp.Path(), .rotateBytes = 200});
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(usage.LevelStart(i));
+    const auto current = ReadLines(file), old = ReadLines(tmp / "usage-events.jsonl.1");
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(old.empty());
+    EXPECT_LE(std::filesystem::file_size(tmp / "usage-events.jsonl.1"), 200u + 100u);
+    EXPECT_EQ(old.back()["seq"].get<int>() + 1, current.front()["seq"].get<int>());
+    EXPECT_EQ(current.back()["seq"], 12);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "usage-events.jsonl.2"));
+    eng::UsageEvents next({.folder = tmp.Path(), .rotateBytes = 200});
+    EXPECT_EQ(next.LastSequence(), 12u);
+}
+
 }  // namespace
