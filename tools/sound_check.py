@@ -103,12 +103,17 @@ def clicks(x, loop):
         centred = ndimage.maximum_filter1d(d2, size=size, mode="constant", cval=0.0)
         padded = np.concatenate([np.zeros(size + 4), centred, np.zeros(size + 4)])
         i = np.arange(n) + size + 4
-        near = np.maximum(padded[i - 3 - half], padded[i + 3 + half])  # leaving out the jump itself
+        # Leaving out the jump itself. Two clicks closer than CLICK_WINDOW hide each other.
+        near = np.maximum(padded[i - 3 - half], padded[i + 3 + half])
         hit = np.nonzero((d2 > CLICK_FLOOR) & (d2 > CLICK_RATIO * near))[0] + 1
         if loop:
             hit = (hit - CLICK_WINDOW * 2) % len(x)
         found.update(int(h) for h in hit)
-    return sorted(found)
+    merged = []  # a step shows in two second differences side by side: one click
+    for h in sorted(found):
+        if not merged or h - merged[-1] > 3:
+            merged.append(h)
+    return merged
 
 
 def seam_step(x):
