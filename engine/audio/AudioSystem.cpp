@@ -263,6 +263,7 @@ void AudioSystem::StartNow(Voice& v, uint32_t index) {
         // A halt takes the channel's effects away: the fade goes on again at each start.
         SDL_LockAudio();
         gRamps[index].Start(0, 1, v.fadeIn * device_->frequency);
+        Mix_UnregisterEffect(ch, OnChannelMix);  // never twice on one channel
         Mix_RegisterEffect(ch, OnChannelMix, nullptr, nullptr);
         const int played = Mix_PlayChannel(ch, v.clip->device_->chunk, v.loop ? -1 : 0);
         SDL_UnlockAudio();
