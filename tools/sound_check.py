@@ -11,6 +11,8 @@ read from an existing folder of WAVs (--wav-dir), and measured:
   hp250     the same through a 250 Hz high-pass: what a small speaker leaves of it
   sub60     share of the energy below 60 Hz
   first     the first sample (a clip starting mid-waveform is faded in by the game)
+  profile   for music, how far apart two pieces' third-octave band energies lie (RMS, in dB,
+            each piece about its own mean level)
   clicks    samples whose second difference stands far above that of the samples round them,
             and, for a clip played once, a start or end away from zero
   seam      for a loop: the step from its last sample back to its first, against the steps
@@ -139,12 +141,23 @@ def measure(name, x, rate, loop):
         "sub60": float(spectrum[freqs < 60].sum() / max(spectrum.sum(), 1e-20)),
         "first": float(np.abs(x[0]).max()),
         "clicks": clicks(x, loop),
+        "profile": band_profile(x, rate) if name.startswith("bgm_") else None,
     }
     if not loop:
         m["edges"] = [e for e, at in (("start", 0), ("end", -1)) if np.abs(x[at]).max() > EDGE_LEVEL]
     else:
         m["seam"] = seam_step(x)
     return m
+
+
+def band_profile(x, rate):
+    """Energy in third-octave bands from 50 Hz to 12.5 kHz, in dB about their mean: the piece's
+    tone colour, whatever its level."""
+    freqs, psd = signal.welch(x.mean(axis=1), fs=rate, nperseg=8192)
+    centres = 1000 * 2.0 ** (np.arange(-13, 12) / 3)
+    bands = [psd[(freqs >= c * 2 ** (-1 / 6)) & (freqs < c * 2 ** (1 / 6))].sum() for c in centres]
+    db = 10 * np.log10(np.maximum(bands, 1e-20))
+    return db - db.mean()
 
 
 def faults(m):
@@ -216,6 +229,11 @@ def main():
         seam = f"{m['seam'][0]:.4f}" if "seam" in m else "-"
         print(f"{m['name']:15} {m['seconds']:6.3f} {m['peak']:6.3f} {m['dc']:7.4f} {m['lufs']:6.1f} {m['hp250']:6.1f} "
               f"{m['lufs'] - m['hp250']:5.1f} {100 * m['sub60']:5.1f}% {m['first']:6.3f} {len(m['clicks']):6} {seam}")
+    music = [m for m in rows if m["profile"] is not None]
+    for i, a in enumerate(music):  # how far apart the pieces sound, band by band
+        for b in music[i + 1:]:
+            apart = np.sqrt(np.mean((a["profile"] - b["profile"]) ** 2))
+            print(f"spectral profile {a['name']} / {b['name']}: {apart:.1f} dB apart")
     for m in rows:
         for f in faults(m):
             print(f"{m['name']}: {f}")
