@@ -40,6 +40,9 @@ std::atomic<int> gFrameBytes{4};
 std::atomic<bool> gDeviceTaken{false};
 // Each channel's fade, read by the mixer on the audio thread: changed only under SDL_LockAudio.
 GainRamp gRamps[AudioSystem::kMaxVoices];
+// Whether the fade is on the channel (main thread). SDL_mixer allocates for each effect it is
+// given and drops them at every halt or end: the fade goes on only when a sound needs it.
+bool gRampOn[AudioSystem::kMaxVoices];
 std::atomic<Uint16> gDeviceFormat{AUDIO_S16SYS};
 std::atomic<int> gDeviceChannels{2};
 uint32_t gSession = 0;  // main thread
@@ -75,11 +78,17 @@ bool StartsMidWaveform(const PcmBuffer& pcm) {
     return false;
 }
 
-// Glides the channel's gain from where it is now to `to`.
-void FadeChannel(int channel, float to, double frames) {
+// Glides the channel's gain from `from` (where it is now when negative) to `to`.
+void FadeChannel(int channel, float from, float to, double frames) {
     SDL_LockAudio();
     GainRamp& ramp = gRamps[channel];
-    ramp.Start(ramp.gain, to, frames);
+    if (!gRampOn[channel]) ramp = {};  // what was left there is a past sound's
+    ramp.Start(from < 0 ? ramp.gain : from, to, frames);
+    if (!gRampOn[channel]) {
+        Mix_UnregisterEffect(channel, OnChannelMix);  // never twice on one channel
+        Mix_RegisterEffect(channel, OnChannelMix, nullptr, nullptr);
+        gRampOn[channel] = true;
+    }
     SDL_UnlockAudio();
 }
 
@@ -260,11 +269,9 @@ void AudioSystem::StartNow(Voice& v, uint32_t index) {
         v.drainUntil = 0;
         v.finishBase = gFinished[index].load(std::memory_order_acquire);
         Mix_Volume(ch, static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
-        // A halt takes the channel's effects away: the fade goes on again at each start.
-        SDL_LockAudio();
-        gRamps[index].Start(0, 1, v.fadeIn * device_->frequency);
-        Mix_UnregisterEffect(ch, OnChannelMix);  // never twice on one channel
-        Mix_RegisterEffect(ch, OnChannelMix, nullptr, nullptr);
+        gRampOn[index] = false;  // the halt took the channel's effects away
+        SDL_LockAudio();  // the fade in place before the first sample is mixed
+        if (v.fadeIn > 0) FadeChannel(ch, 0, 1, v.fadeIn * device_->frequency);
         const int played = Mix_PlayChannel(ch, v.clip->device_->chunk, v.loop ? -1 : 0);
         SDL_UnlockAudio();
         if (played < 0) {
@@ -282,7 +289,7 @@ void AudioSystem::Stop(VoiceId id, double fadeSeconds) {
     if (!v) return;
     const int ch = static_cast<int>(id.index);
     if (device_ && v->state == State::Playing && fadeSeconds > 0 && !Ended(*v, id.index)) {
-        FadeChannel(ch, 0, fadeSeconds * device_->frequency);
+        FadeChannel(ch, -1, 0, fadeSeconds * device_->frequency);
         // The mixer works up to a buffer ahead of the clock.
         v->drainUntil = DspTime() + fadeSeconds + static_cast<double>(settings_.bufferFrames) / device_->frequency;
     } else if (device_ && v->state != State::Scheduled) {
