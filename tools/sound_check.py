@@ -19,7 +19,7 @@ read from an existing folder of WAVs (--wav-dir), and measured:
             inside (a seam no larger than the music's own steps is heard as nothing)
 
 --check exits 1 on clipping, a DC offset above 0.001, a click, a loop seam step, or a gameplay
-effect outside its loudness band (GAMEPLAY_LUFS +- GAMEPLAY_BAND).
+effect outside its loudness band (GAMEPLAY, +- BAND).
 
   sound_check.py --render build/render_sounds [--content content] [--check]
   sound_check.py --wav-dir DIR [--check]
@@ -34,11 +34,13 @@ import wave
 import numpy as np
 from scipy import ndimage, signal
 
-GAMEPLAY_LUFS = -14.0
-GAMEPLAY_BAND = 1.5
-# Effects heard while playing; the others are menus (the click, the level bought, the reward
-# chime) and the boss warning, which loops under the boss music.
-GAMEPLAY = {"se_jump", "se_atk", "se_coin", "se_die", "se_bom", "se_heal", "se_item_get", "se_atk_mikiri"}
+# Loudness bands of the effects heard while playing (LUFS, +- BAND): what she does and picks up,
+# and below them her strikes, which come many times a second in a fight. The others are menus
+# (the click, the level bought, the reward chime) and the boss warning, which loops under the
+# boss music.
+BAND = 1.5
+GAMEPLAY = {"se_jump": -14.0, "se_coin": -14.0, "se_die": -14.0, "se_bom": -14.0, "se_heal": -14.0,
+            "se_item_get": -14.0, "se_atk": -17.0, "se_atk_mikiri": -17.0}
 MAX_DC = 0.001
 CLIP_LEVEL = 32766 / 32768  # a 16-bit sample at the rails
 EDGE_LEVEL = 1e-3           # a clip played once starts and ends within this of zero
@@ -61,7 +63,8 @@ def k_weighting(rate):
     """The two BS.1770 stages (high shelf, then high-pass) for any sample rate."""
     f0, gain_db, q = 1681.974450955533, 3.999843853973347, 0.7071752369554196
     k = np.tan(np.pi * f0 / rate)
-    vh, vb = 10 ** (gain_db / 20), 10 ** (gain_db / 20) ** 0.4996667741545416
+    vh = 10 ** (gain_db / 20)
+    vb = vh ** 0.4996667741545416
     a0 = 1 + k / q + k * k
     shelf = ([(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0],
              [1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0])
@@ -175,8 +178,9 @@ def faults(m):
         seam, inside, around = m["seam"]
         if seam > max(3 * around, 1e-3) or seam > inside:
             out.append(f"loop seam steps by {seam:.4f} (steps round it {around:.4f}, inside at most {inside:.4f})")
-    if m["name"] in GAMEPLAY and abs(m["lufs"] - GAMEPLAY_LUFS) > GAMEPLAY_BAND:
-        out.append(f"loudness {m['lufs']:.1f} LUFS, outside {GAMEPLAY_LUFS:.0f} +- {GAMEPLAY_BAND} for a gameplay effect")
+    band = GAMEPLAY.get(m["name"])
+    if band is not None and abs(m["lufs"] - band) > BAND:
+        out.append(f"loudness {m['lufs']:.1f} LUFS, outside {band:.0f} +- {BAND} for this gameplay effect")
     return out
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The sound check on a folder of small made-up clips, one fault in each, and one clean clip:
-it must exit 1 and name each fault, and leave the clean clip alone.
+"""The sound check on a folder of small made-up clips, one fault in each, and two clean clips:
+it must exit 1 and name each fault, leave the clean clips alone, and read a steady 997 Hz sine
+at the loudness BS.1770 gives it.
   sound_check_faults.py SOUND_CHECK OUT_DIR"""
 import os
 import subprocess
@@ -38,7 +39,11 @@ def main():
     loop = loop[: RATE - 25]
     quiet = tone(0.3, level=0.02)
     clipped = np.clip(tone(0.3, level=1.5), -1, 1)
-    write(os.path.join(out, "se_item_get.wav"), tone(0.3, level=0.33))  # clean, in its band
+    write(os.path.join(out, "se_item_get.wav"), tone(0.3, level=0.57))  # clean, in its band
+    # Calibration: a steady 997 Hz sine of amplitude a reads -3.01 + 20 log10(a) LUFS; 5 ms edges.
+    t = np.arange(RATE) / RATE
+    edges = np.minimum(1, np.minimum(t, t[-1] - t) / 0.005)
+    write(os.path.join(out, "se_heal.wav"), 10 ** ((-14 + 3.01) / 20) * edges * np.sin(2 * np.pi * 997 * t))
     write(os.path.join(out, "se_coin.wav"), clicked)
     write(os.path.join(out, "se_die.wav"), tone(0.3, level=0.45) + 0.004)
     write(os.path.join(out, "se_atk.wav"), clipped)
@@ -49,7 +54,10 @@ def main():
     want = ["se_coin: 1 click(s) at 0.136", "se_die: DC offset", "se_die: a step at its start", "se_atk: clips",
             "se_jump: loudness", "bgm_main: loop seam steps"]
     missing = [w for w in want if w not in r.stdout]
-    if r.returncode != 1 or missing or "se_item_get:" in r.stdout:
+    heal = [line.split() for line in r.stdout.splitlines() if line.startswith("se_heal ")]
+    if not heal or heal[0][4] != "-14.0":
+        missing.append(f"se_heal at -14.0 LUFS: {heal}")
+    if r.returncode != 1 or missing or "se_item_get:" in r.stdout or "se_heal:" in r.stdout:
         print(f"exit {r.returncode}; not named: {missing}")
         return 1
     return 0
