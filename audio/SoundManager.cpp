@@ -98,15 +98,42 @@ void SoundManager::PlaySE(EN_SE_SYSTEM se_kind, bool douji_non_flg) {
 
 void SoundManager::AudioSEPlay(int index, bool /*douji_non_flg*/) {
     if (!InRange(index, SE_System.size())) return;
-    for (auto& handle : SEsources) {
-        eng::AudioSource* se = handle.Get();
-        if (!se || se->IsPlaying()) continue;
-        Load(*se, SE_System[static_cast<size_t>(index)]);
-        se->SetVolume(OriSEVol);
-        se->Play();
-        return;
+    const int channel = ChooseSeChannel();
+    if (channel < 0) return;
+    eng::AudioSource* se = SEsources[static_cast<size_t>(channel)].Get();
+    Load(*se, SE_System[static_cast<size_t>(index)]);
+    se->SetVolume(OriSEVol);
+    se->Play();
+    seStartOrder_[static_cast<size_t>(channel)] = ++seStarts_;
+}
+
+int SoundManager::ChooseSeChannel() const {
+    std::array<const eng::AudioSource*, kSeChannelCount> busy{};
+    for (size_t i = 0; i < SEsources.size(); ++i) {
+        const eng::AudioSource* se = SEsources[i].Get();
+        if (!se) continue;
+        if (!se->IsPlaying()) return static_cast<int>(i);
+        busy[i] = se;
     }
-    // All channels are busy: the effect is dropped.
+    // All busy: a coin run must not silence the jump. The effect holding the most channels gives
+    // up its oldest copy; between effects holding as many, the one with the older copy.
+    int pick = -1, pickCount = 0;
+    for (size_t i = 0; i < busy.size(); ++i) {
+        if (!busy[i]) continue;
+        int count = 0;
+        size_t oldest = i;
+        for (size_t k = 0; k < busy.size(); ++k) {
+            if (!busy[k] || busy[k]->clip.get() != busy[i]->clip.get()) continue;
+            ++count;
+            if (seStartOrder_[k] < seStartOrder_[oldest]) oldest = k;
+        }
+        if (count > pickCount ||
+            (count == pickCount && seStartOrder_[oldest] < seStartOrder_[static_cast<size_t>(pick)])) {
+            pick = static_cast<int>(oldest);
+            pickCount = count;
+        }
+    }
+    return pick;
 }
 
 void SoundManager::PlaySE_Loop(EN_SE_SYSTEM se_no) {
@@ -148,9 +175,13 @@ void SoundManager::PlayBGM(int index) {
     if (!loop || !InRange(index, BGM.size())) return;
     const auto& clip = BGM[static_cast<size_t>(index)];
     if (loop->clip && loop->clip.get() == clip.get()) return;
+    // Music changing while music plays (battle to boss) cross-fades.
+    const bool crossFade = loop->IsPlaying();
+    if (crossFade) loop->StopFadingOut(kCrossFadeSeconds);
     StopBGM();
     Load(*loop, clip);
-    loop->Play();
+    if (crossFade) loop->PlayFadingIn(kCrossFadeSeconds);
+    else loop->Play();
 }
 
 void SoundManager::StopBGM() {
@@ -180,7 +211,7 @@ void SoundManager::PlayBGMIntroLoop(int introPart, int loopPart) {
     const eng::AudioSystem* audio = GetWorld().GetSystem<eng::AudioSystem>();
     const double t = audio ? audio->DspTime() : 0;
     intro->PlayScheduled(t);
-    loop->PlayScheduled(t + introClip->Length() - kIntroOverlapSeconds);
+    loop->PlayScheduled(t + introClip->Length() - kIntroOverlapSeconds, 0);  // runs on from the intro
 }
 
 void SoundManager::PauseBGM() {

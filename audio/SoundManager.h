@@ -11,6 +11,7 @@
 // takes the first one-shot channel that is free and is dropped when all six are busy.
 // Sound keeps playing while the game is paused (time scale 0).
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "audio/SoundVolume.h"
@@ -32,6 +33,8 @@ public:
     /// The loop clip of PlayBGMIntroLoop starts this much before the intro's end, so that no gap
     /// opens between the two.
     static constexpr double kIntroOverlapSeconds = 0.007;
+    /// One music changing to another while it plays fades out as the other fades in over this.
+    static constexpr double kCrossFadeSeconds = 0.25;
     /// The music volume BGMFadeIn comes back to.
     static constexpr float kFadeInVolume = 0.5f;
 
@@ -61,7 +64,8 @@ public:
     void OnDestroy() override;
 
     // --- effects
-    /// Plays effect `se_kind` once on a free channel; `douji_non_flg` has no effect.
+    /// Plays effect `se_kind` once on a free channel, or on the channel of the oldest copy of the
+    /// effect holding the most channels when all are busy; `douji_non_flg` has no effect.
     void PlaySE(EN_SE_SYSTEM se_kind, bool douji_non_flg = false);
     /// The same by index; an index outside the clip list plays nothing.
     void AudioSEPlay(int index, bool douji_non_flg = false);
@@ -75,9 +79,10 @@ public:
     /// Records `bgm_no` as NowPlayBGM, then plays it as PlayBGM(int).
     void PlayBGM(EN_BGM_KIND bgm_no);
     /// Plays music `index` on the looping channel, unless that clip is already there (the music
-    /// goes on without restarting). An index outside the clip list is ignored.
+    /// goes on without restarting); over other music playing it cross-fades. An index outside
+    /// the clip list is ignored.
     void PlayBGM(int index);
-    /// Stops both music channels and clears their clips.
+    /// Stops both music channels (each fading out over a few milliseconds) and clears their clips.
     void StopBGM();
     /// Stops the music and plays `bgm_no` once on the one-shot music channel.
     void PlayBGM_NON_LOOP(EN_BGM_KIND bgm_no);
@@ -104,9 +109,13 @@ private:
     template <class F>
     void ForEachMusicChannel(F&& f);
     void FadeBGMTo(float to, float tf);
+    /// The effect channel a new effect takes (-1 when there is none).
+    int ChooseSeChannel() const;
 
     bool duplicate_ = false;  // a later copy, about to go
     eng::TweenHandle fade_;
+    std::array<uint64_t, kSeChannelCount> seStartOrder_{};  // when each effect channel last started
+    uint64_t seStarts_ = 0;
 };
 
 }  // namespace kz

@@ -12,7 +12,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev libzstd-dev fonts-mplus
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmcrypt-dev libmsgpack-cxx-dev
-  python3
+  python3 python3-numpy python3-scipy
   desktop-file-utils appstream
 )
 # `make fuzz` also needs clang with its libFuzzer runtime (install-deps.sh --fuzz).

@@ -19,22 +19,26 @@ AudioSystem* AudioSource::Audio() const {
 
 float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
-void AudioSource::PlayAt(double at) {
+void AudioSource::PlayAt(double at, double fadeIn) {
     AudioSystem* audio = Audio();
     if (!audio) return;
     audio->Stop(voice_);
     voice_ = {};
     if (!clip) return;
-    voice_ = audio->Play({.clip = clip.resource, .loop = loop, .volume = EffectiveVolume(), .startAt = at});
+    voice_ = audio->Play({.clip = clip.resource, .loop = loop, .volume = EffectiveVolume(), .startAt = at, .fadeIn = fadeIn});
 }
 
-void AudioSource::Play() { PlayAt(0); }
+void AudioSource::Play() { PlayAt(0, PlayRequest::kAutoFade); }
 
-void AudioSource::PlayScheduled(double dspTime) { PlayAt(dspTime); }
+void AudioSource::PlayFadingIn(double seconds) { PlayAt(0, seconds); }
 
-void AudioSource::Stop() {
+void AudioSource::PlayScheduled(double dspTime, double fadeIn) { PlayAt(dspTime, fadeIn); }
+
+void AudioSource::Stop() { StopFadingOut(AudioSystem::kStopFadeSeconds); }
+
+void AudioSource::StopFadingOut(double seconds) {
     if (voice_.IsNone()) return;
-    if (AudioSystem* audio = Audio()) audio->Stop(voice_);
+    if (AudioSystem* audio = Audio()) audio->Stop(voice_, seconds);
     voice_ = {};
 }
 

@@ -38,11 +38,17 @@ public:
         o("UnPause", &AudioSource::UnPause);
     }
 
-    /// Starts the clip from its beginning (again, if it was playing).
+    /// Starts the clip from its beginning (again, if it was playing). A clip whose first sample
+    /// is not silent fades in over AudioSystem::kStartFadeSeconds.
     void Play();
+    /// Play, fading in over `seconds` (0: not at all).
+    void PlayFadingIn(double seconds);
     /// Starts the clip when the audio clock (AudioSystem::DspTime) reaches `dspTime`.
-    void PlayScheduled(double dspTime);
+    void PlayScheduled(double dspTime, double fadeIn = PlayRequest::kAutoFade);
+    /// Stops; the sound fades out over AudioSystem::kStopFadeSeconds.
     void Stop();
+    /// Stop, the sound fading out over `seconds`.
+    void StopFadingOut(double seconds);
     void Pause();
     void UnPause();
     /// Playing, or waiting for a scheduled start; false once stopped, paused or at its end.
@@ -65,7 +71,7 @@ public:
 
 private:
     AudioSystem* Audio() const;
-    void PlayAt(double at);
+    void PlayAt(double at, double fadeIn);
     float EffectiveVolume() const;
     VoiceId voice_;
 };

@@ -10,6 +10,7 @@
 
 #include "AudioClip.h"
 #include "DeviceFormat.h"
+#include "GainRamp.h"
 #include "core/World.h"
 #include "platform/Log.h"
 
@@ -37,6 +38,13 @@ std::atomic<uint32_t> gFinished[AudioSystem::kMaxVoices];
 std::atomic<uint64_t> gMixedFrames{0};
 std::atomic<int> gFrameBytes{4};
 std::atomic<bool> gDeviceTaken{false};
+// Each channel's fade, read by the mixer on the audio thread: changed only under SDL_LockAudio.
+GainRamp gRamps[AudioSystem::kMaxVoices];
+// Whether the fade is on the channel (main thread). SDL_mixer allocates for each effect it is
+// given and drops them at every halt or end: the fade goes on only when a sound needs it.
+bool gRampOn[AudioSystem::kMaxVoices];
+std::atomic<Uint16> gDeviceFormat{AUDIO_S16SYS};
+std::atomic<int> gDeviceChannels{2};
 uint32_t gSession = 0;  // main thread
 
 void SDLCALL OnChannelFinished(int channel) {
@@ -45,6 +53,43 @@ void SDLCALL OnChannelFinished(int channel) {
 
 void SDLCALL OnPostMix(void*, Uint8*, int len) {
     gMixedFrames.fetch_add(static_cast<uint64_t>(len / gFrameBytes.load(std::memory_order_relaxed)), std::memory_order_relaxed);
+}
+
+void SDLCALL OnChannelMix(int channel, void* stream, int len, void*) {
+    if (channel < 0 || channel >= AudioSystem::kMaxVoices) return;
+    GainRamp& ramp = gRamps[channel];
+    const int ch = gDeviceChannels.load(std::memory_order_relaxed);
+    switch (gDeviceFormat.load(std::memory_order_relaxed)) {
+        case AUDIO_S16SYS:
+            ramp.Apply(static_cast<int16_t*>(stream), static_cast<size_t>(len) / sizeof(int16_t) / static_cast<size_t>(ch), ch);
+            break;
+        case AUDIO_F32SYS:
+            ramp.Apply(static_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float) / static_cast<size_t>(ch), ch);
+            break;
+        default: break;  // other device formats play without fades
+    }
+}
+
+// The first frame of the clip is not silent: started as it is, it would click.
+bool StartsMidWaveform(const PcmBuffer& pcm) {
+    const auto ch = static_cast<size_t>(std::max(pcm.channels, 1));
+    for (size_t c = 0; c < ch && c < pcm.SampleCount(); ++c)
+        if (std::abs(pcm.Sample(c)) > 1e-4f) return true;
+    return false;
+}
+
+// Glides the channel's gain from `from` (where it is now when negative) to `to`.
+void FadeChannel(int channel, float from, float to, double frames) {
+    SDL_LockAudio();
+    GainRamp& ramp = gRamps[channel];
+    if (!gRampOn[channel]) ramp = {};  // what was left there is a past sound's
+    ramp.Start(from < 0 ? ramp.gain : from, to, frames);
+    if (!gRampOn[channel]) {
+        Mix_UnregisterEffect(channel, OnChannelMix);  // never twice on one channel
+        Mix_RegisterEffect(channel, OnChannelMix, nullptr, nullptr);
+        gRampOn[channel] = true;
+    }
+    SDL_UnlockAudio();
 }
 
 }  // namespace
@@ -97,6 +142,8 @@ bool AudioSystem::Open(bool headless) {
     for (auto& f : gFinished) f.store(0);
     gMixedFrames.store(0);
     gFrameBytes.store(std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(d->format)) / 8 * d->channels));
+    gDeviceFormat.store(d->format);
+    gDeviceChannels.store(d->channels);
     Mix_ChannelFinished(OnChannelFinished);
     Mix_SetPostMix(OnPostMix, nullptr);
     d->session = ++gSession;
@@ -118,8 +165,10 @@ void AudioSystem::Close() {
         device_.reset();
         gDeviceTaken = false;
     }
-    for (Voice& v : voices_)
+    for (Voice& v : voices_) {
+        v.drainUntil = 0;
         if (v.state != State::Idle) Release(v);
+    }
 }
 
 double AudioSystem::DspTime() const {
@@ -132,7 +181,10 @@ void AudioSystem::FrameBegin(World& world) {
     const double now = DspTime();
     for (size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
-        if (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i))) Release(v);
+        if (v.state == State::Idle && v.drainUntil > 0 && now >= v.drainUntil) {
+            Mix_HaltChannel(static_cast<int>(i));  // faded out: silent
+            v.drainUntil = 0;
+        } else if (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i))) Release(v);
         else if (v.state == State::Scheduled && now >= v.start) StartNow(v, static_cast<uint32_t>(i));
     }
 }
@@ -159,12 +211,17 @@ void AudioSystem::Release(Voice& v) {
 VoiceId AudioSystem::Play(const PlayRequest& request) {
     if (!request.clip || request.clip->Frames() == 0) return {};
     const double now = DspTime();
-    // A free voice, or one whose sound has ended but was not yet swept up.
-    int pick = -1;
+    // A free voice, or one whose sound has ended but was not yet swept up; one still fading
+    // out only when there is no other.
+    int pick = -1, draining = -1;
     for (size_t i = 0; i < voices_.size() && pick < 0; ++i) {
         const Voice& v = voices_[i];
-        if (v.state == State::Idle || (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i)))) pick = static_cast<int>(i);
+        const bool idle = v.state == State::Idle || (v.state == State::Playing && Ended(v, static_cast<uint32_t>(i)));
+        if (!idle) continue;
+        if (v.drainUntil > 0 && draining < 0) draining = static_cast<int>(i);
+        else if (v.drainUntil <= 0) pick = static_cast<int>(i);
     }
+    if (pick < 0) pick = draining;
     if (pick < 0) {
         uint64_t oldest = UINT64_MAX;
         for (size_t i = 0; i < voices_.size(); ++i) {
@@ -189,6 +246,7 @@ VoiceId AudioSystem::Play(const PlayRequest& request) {
     v.loop = request.loop;
     v.volume = std::clamp(request.volume, 0.0f, 1.0f);
     v.order = nextOrder_++;
+    v.fadeIn = request.fadeIn >= 0 ? request.fadeIn : StartsMidWaveform(request.clip->Pcm()) ? kStartFadeSeconds : 0;
     if (request.startAt > now) {
         v.state = State::Scheduled;
         v.start = request.startAt;
@@ -208,9 +266,15 @@ void AudioSystem::StartNow(Voice& v, uint32_t index) {
         }
         const int ch = static_cast<int>(index);
         Mix_HaltChannel(ch);  // nothing should sound here; a finish must be counted before the base is taken
+        v.drainUntil = 0;
         v.finishBase = gFinished[index].load(std::memory_order_acquire);
         Mix_Volume(ch, static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
-        if (Mix_PlayChannel(ch, v.clip->device_->chunk, v.loop ? -1 : 0) < 0) {
+        gRampOn[index] = false;  // the halt took the channel's effects away
+        SDL_LockAudio();  // the fade in place before the first sample is mixed
+        if (v.fadeIn > 0) FadeChannel(ch, 0, 1, v.fadeIn * device_->frequency);
+        const int played = Mix_PlayChannel(ch, v.clip->device_->chunk, v.loop ? -1 : 0);
+        SDL_UnlockAudio();
+        if (played < 0) {
             Log::Dev("audio: cannot play '", v.clip->Name(), "': ", Mix_GetError());
             Release(v);
             return;
@@ -220,10 +284,17 @@ void AudioSystem::StartNow(Voice& v, uint32_t index) {
     v.state = State::Playing;
 }
 
-void AudioSystem::Stop(VoiceId id) {
+void AudioSystem::Stop(VoiceId id, double fadeSeconds) {
     Voice* v = Find(id);
     if (!v) return;
-    if (device_ && v->state != State::Scheduled) Mix_HaltChannel(static_cast<int>(id.index));
+    const int ch = static_cast<int>(id.index);
+    if (device_ && v->state == State::Playing && fadeSeconds > 0 && !Ended(*v, id.index)) {
+        FadeChannel(ch, -1, 0, fadeSeconds * device_->frequency);
+        // The mixer works up to a buffer ahead of the clock.
+        v->drainUntil = DspTime() + fadeSeconds + static_cast<double>(settings_.bufferFrames) / device_->frequency;
+    } else if (device_ && v->state != State::Scheduled) {
+        Mix_HaltChannel(ch);
+    }
     Release(*v);
 }
 

@@ -36,15 +36,23 @@ struct VoiceId {
 };
 
 struct PlayRequest {
+    static constexpr double kAutoFade = -1;
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float volume = 1;    // 0..1, mute included
     double startAt = 0;  // on the audio clock; at or before now: at once
+    /// Seconds the first play fades in over (a loop's later rounds never do). kAutoFade:
+    /// AudioSystem::kStartFadeSeconds when the clip's first sample is not silent, else none.
+    double fadeIn = kAutoFade;
 };
 
 class AudioSystem : public System {
 public:
     static constexpr int kMaxVoices = 256;
+    /// A clip starting mid-waveform fades in over this long; a stop fades out over kStopFadeSeconds.
+    /// Both keep a step in the waveform (a click) out of the speakers.
+    static constexpr double kStartFadeSeconds = 0.008;
+    static constexpr double kStopFadeSeconds = 0.02;
 
     explicit AudioSystem(AudioSettings settings = {});
     ~AudioSystem() override;
@@ -66,7 +74,9 @@ public:
     /// Starts a clip on a free voice (taking the longest-playing one-shot sound when all are busy);
     /// an empty id when nothing can play.
     VoiceId Play(const PlayRequest& request);
-    void Stop(VoiceId id);
+    /// Stops at once for the game; on a device the sound fades out over `fadeSeconds` first
+    /// (its voice stays taken until then, without counting as busy).
+    void Stop(VoiceId id, double fadeSeconds = kStopFadeSeconds);
     void Pause(VoiceId id);
     void Resume(VoiceId id);
     void SetVolume(VoiceId id, float volume);
@@ -98,6 +108,8 @@ private:
         double pausedAt = 0;
         uint32_t finishBase = 0;  // the device's finish count for the channel when started
         uint64_t order = 0;   // start order, for taking the oldest voice
+        double fadeIn = 0;    // seconds, at the start
+        double drainUntil = 0;  // a stopped sound's fade-out ends on the device then (0: none)
     };
     struct Device;
 

@@ -137,7 +137,10 @@ double Oscillator(double phase, double dt, double duty, float held) {
         const double s = (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(u, dt);
         return s - (2 * duty - 1);  // no offset for uneven duty cycles: no thump at start and end
     } else if constexpr (W == Waveform::Triangle) {
-        return 4 * std::abs(phase - 0.5) - 1;
+        // A quarter cycle on: each note starts at zero, rising, not at its peak (an edge).
+        double u = phase + 0.75;
+        if (u >= 1) u -= 1;
+        return 4 * std::abs(u - 0.5) - 1;
     } else if constexpr (W == Waveform::Saw) {
         return 2 * phase - 1 - PolyBlep(phase, dt);
     } else {
@@ -367,6 +370,29 @@ void Normalise(PcmBuffer& out, double peak) {
     });
 }
 
+// Takes out any offset from zero (uneven noise after its filter, lopsided sums of waves): it wastes
+// headroom and thumps on small speakers. A loop loses a constant, which keeps its seam; a clip
+// played once loses it under a bell over its length, so it still starts and ends at zero.
+void RemoveOffset(PcmBuffer& out) {
+    const auto ch = static_cast<size_t>(out.channels);
+    const size_t frames = out.Frames();
+    if (frames < 3) return;
+    std::vector<double> bell(out.loop ? 0 : frames);
+    double bellMean = 1;
+    if (!out.loop) {
+        double sum = 0;
+        for (size_t i = 0; i < frames; ++i) sum += bell[i] = 1 - std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(frames - 1));
+        bellMean = sum / static_cast<double>(frames);
+    }
+    for (size_t c = 0; c < ch; ++c) {
+        double sum = 0;
+        for (size_t i = 0; i < frames; ++i) sum += out.samples[i * ch + c];
+        const double offset = sum / static_cast<double>(frames) / bellMean;
+        for (size_t i = 0; i < frames; ++i)
+            out.samples[i * ch + c] -= static_cast<float>(out.loop ? offset : offset * bell[i]);
+    }
+}
+
 uint64_t SeedOf(uint64_t seed, uint64_t part) { return seed * 0x9E3779B97F4A7C15ull + part * 0xBF58476D1CE4E5B9ull + 1; }
 
 size_t FramesOf(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
@@ -564,6 +590,7 @@ PcmBuffer Synth::Render(const SynthParams& p) {
     out.channels = panned ? 2 : 1;
     if (p.kind == SynthParams::Kind::Effect) RenderEffect(p, out);
     else RenderMusic(p, out);
+    RemoveOffset(out);
     Normalise(out, p.peak);
 #if defined(__GLIBC__)
     // The helper threads' heaps keep the pages a piece's render freed (shape tables, job lists)

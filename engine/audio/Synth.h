@@ -32,7 +32,7 @@ class Synth {
 public:
     /// Raise whenever a change makes Render give other samples for the same parameters: sounds
     /// cached on disk are keyed by it.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr int kSampleRate = 44100;
     /// The longest sound content may ask for.
     static constexpr double kMaxSeconds = 600;

@@ -124,14 +124,35 @@ TEST_F(Sound, MusicAskedForAgainGoesOnWithoutRestarting) {
     EXPECT_TRUE(sm->BGMLoopsource->IsPlaying());
 }
 
-TEST_F(Sound, SixEffectsSoundAtOnceAndTheSeventhIsDropped) {
-    for (int i = 0; i < 7; ++i) sm->PlaySE(EN_SE_SYSTEM::SE_COIN);  // the same effect, several times over
+TEST_F(Sound, SixEffectsSoundAtOnceAndTheSeventhTakesTheOldestCopyOfTheCommonestEffect) {
+    for (int i = 0; i < 6; ++i) {
+        sm->PlaySE(EN_SE_SYSTEM::SE_COIN);  // the same effect, several times over
+        Frames(1);
+    }
     EXPECT_EQ(PlayingEffects(), 6);
     EXPECT_EQ(audio.BusyVoiceCount(), 6);
     for (const auto& se : sm->SEsources) {
         EXPECT_EQ(se->clip.get(), sm->SE_System[3].get());
         EXPECT_FLOAT_EQ(VoiceVolume(se), 0.5f);
     }
+    // A seventh coin restarts the oldest coin; a jump then takes the next oldest.
+    sm->PlaySE(EN_SE_SYSTEM::SE_COIN);
+    EXPECT_EQ(sm->SEsources[0]->Time(), 0);
+    EXPECT_EQ(audio.BusyVoiceCount(), 6);
+    sm->PlaySE(EN_SE_SYSTEM::SE_JUMP);
+    EXPECT_EQ(sm->SEsources[1]->clip.get(), sm->SE_System[1].get());
+    // Three hits and three strikes: the strikes, whose oldest copy is older, give one up.
+    Frames(32);
+    for (EN_SE_SYSTEM se : {EN_SE_SYSTEM::SE_ATK, EN_SE_SYSTEM::SE_DIE, EN_SE_SYSTEM::SE_ATK,
+                            EN_SE_SYSTEM::SE_DIE, EN_SE_SYSTEM::SE_ATK, EN_SE_SYSTEM::SE_DIE}) {
+        sm->PlaySE(se);
+        Frames(1);
+    }
+    sm->PlaySE(EN_SE_SYSTEM::SE_COIN);
+    EXPECT_EQ(sm->SEsources[0]->clip.get(), sm->SE_System[3].get());
+    sm->PlaySE(EN_SE_SYSTEM::SE_COIN);  // now the hits hold the most: their oldest goes
+    EXPECT_EQ(sm->SEsources[1]->clip.get(), sm->SE_System[3].get());
+
     // Channels come free as their clips end, and are taken again in array order.
     Frames(32);
     EXPECT_EQ(PlayingEffects(), 0);
@@ -142,6 +163,65 @@ TEST_F(Sound, SixEffectsSoundAtOnceAndTheSeventhIsDropped) {
     sm->AudioSEPlay(2, true);
     EXPECT_TRUE(sm->SEsources[1]->IsPlaying());
     EXPECT_EQ(PlayingEffects(), 2);
+}
+
+// A coin run at the game's speeds (coins one unit apart) with a jump in the middle, on the game's
+// own coin and jump clips: no coin goes unheard, only coins cut coins short, the jump sounds whole.
+TEST_F(Sound, ACoinRunNeverSilencesTheJump) {
+    eng::World content{Registry(), {.contentRoot = KZ_SOURCE_CONTENT_DIR, .seed = 1}};
+    for (int se : {1, 3}) {
+        const char* path = se == 1 ? "audio/game/se_jump" : "audio/game/se_coin";
+        sm->SE_System[static_cast<size_t>(se)] = {path, content.GetResources().Load<eng::AudioClip>(path)};
+    }
+    const double jumpLength = sm->SE_System[1]->Length();
+    constexpr double dt = 1.0 / 512;
+    constexpr int kCoins = 30;
+    for (double speed : {10.0, 30.0, 50.0}) {
+        SCOPED_TRACE(speed);
+        Frames(64);  // the last run's sounds are over
+        std::array<double, SoundManager::kSeChannelCount> started{};
+        int coinsCutShort = 0, jumpChannel = -1;
+        double now = 0, jumpAt = -1;
+        auto play = [&](EN_SE_SYSTEM se) {
+            std::array<eng::VoiceId, SoundManager::kSeChannelCount> before;
+            std::array<bool, SoundManager::kSeChannelCount> busy;
+            for (size_t i = 0; i < before.size(); ++i) {
+                before[i] = sm->SEsources[i]->Voice();
+                busy[i] = sm->SEsources[i]->IsPlaying();
+            }
+            sm->PlaySE(se);
+            int taken = -1;
+            for (size_t i = 0; i < before.size(); ++i)
+                if (!SameVoice(before[i], sm->SEsources[i]->Voice())) {
+                    EXPECT_EQ(taken, -1) << "one effect, one channel";
+                    taken = static_cast<int>(i);
+                }
+            ASSERT_GE(taken, 0) << "dropped at " << now;
+            const auto t = static_cast<size_t>(taken);
+            EXPECT_EQ(sm->SEsources[t]->clip.get(), sm->SE_System[static_cast<size_t>(se)].get());
+            const bool jumpSounding = jumpChannel >= 0 && now < jumpAt + jumpLength;
+            if (busy[t]) {
+                ASSERT_FALSE(jumpSounding && taken == jumpChannel) << "the jump was cut at " << now;
+                ++coinsCutShort;
+                for (size_t i = 0; i < started.size(); ++i)  // the oldest coin went
+                    if (!(jumpSounding && static_cast<int>(i) == jumpChannel)) EXPECT_LE(started[t], started[i]);
+            }
+            started[t] = now;
+            if (se == EN_SE_SYSTEM::SE_JUMP) jumpChannel = taken, jumpAt = now;
+        };
+        int next = 0;
+        for (; next < kCoins || now < jumpAt + jumpLength; now += dt) {
+            test::Frames(world, 1, dt);
+            for (; next < kCoins && next / speed <= now; ++next) {
+                play(EN_SE_SYSTEM::SE_COIN);
+                if (next == kCoins / 2) play(EN_SE_SYSTEM::SE_JUMP);
+            }
+            if (jumpChannel >= 0 && now < jumpAt + jumpLength - dt)
+                ASSERT_TRUE(sm->SEsources[static_cast<size_t>(jumpChannel)]->IsPlaying()) << "at " << now;
+        }
+        if (speed == 10.0) EXPECT_EQ(coinsCutShort, 0);  // a coin every 100 ms: they all fit
+        else EXPECT_GT(coinsCutShort, 0);
+    }
 }
 
 TEST_F(Sound, EffectNumbersOutsideTheListPlayNothing) {

@@ -182,7 +182,7 @@ void RefRender(const RefTone& n, std::vector<float>& out, size_t startFrame, boo
         switch (n.tone.wave) {
             case eng::Waveform::Sine: s = std::sin(kTwoPi * phase); break;
             case eng::Waveform::Square: s = (phase < d ? 1.0 : -1.0) + RefBlep(phase, dt) - RefBlep(std::fmod(phase - d + 1, 1.0), dt) - (2 * d - 1); break;
-            case eng::Waveform::Triangle: s = 4 * std::abs(phase - 0.5) - 1; break;
+            case eng::Waveform::Triangle: s = 4 * std::abs(std::fmod(phase + 0.75, 1.0) - 0.5) - 1; break;
             case eng::Waveform::Saw: s = 2 * phase - 1 - RefBlep(phase, dt); break;
             case eng::Waveform::Noise: break;
         }
@@ -197,7 +197,18 @@ void RefRender(const RefTone& n, std::vector<float>& out, size_t startFrame, boo
     }
 }
 
+// The offset from zero comes out: a loop's as a constant, a one-off sound's under a raised cosine.
+void RefRemoveOffset(std::vector<float>& ref, bool loop) {
+    const size_t n = ref.size();
+    double sum = 0, bellSum = 0;
+    for (float s : ref) sum += s;
+    auto bell = [&](size_t i) { return loop ? 1.0 : 1 - std::cos(2 * 3.14159265358979323846 * static_cast<double>(i) / static_cast<double>(n - 1)); };
+    for (size_t i = 0; i < n; ++i) bellSum += bell(i);
+    for (size_t i = 0; i < n; ++i) ref[i] -= static_cast<float>(sum / bellSum * bell(i));
+}
+
 float RefPeakDifference(std::vector<float> ref, const eng::PcmBuffer& pcm, double peak) {
+    RefRemoveOffset(ref, pcm.loop);
     float loudest = 0;
     for (float s : ref) loudest = std::max(loudest, std::abs(s));
     float worst = ref.size() == pcm.samples.size() ? 0 : 1;
@@ -369,10 +380,10 @@ namespace {
 // Sounds cached on disk are keyed by Synth::kVersion. When this fails the synthesiser makes other
 // samples than the version it names did: raise kVersion, and put the new hashes here.
 TEST_F(Synthesis, SamplesAreThoseOfTheSynthesiserVersionCachesAreKeyedBy) {
-    static_assert(eng::Synth::kVersion == 1, "new version: put its hashes below");
-    const std::pair<const char*, uint64_t> pinned[] = {{"audio/layered", 0xD11553728B4F1AF9ull},
-                                                       {"audio/loop", 0xA74E8D7673D15783ull},
-                                                       {"audio/once", 0x5451E38E8D9A4304ull}};
+    static_assert(eng::Synth::kVersion == 2, "new version: put its hashes below");
+    const std::pair<const char*, uint64_t> pinned[] = {{"audio/layered", 0x91B93B49D7B6DEBBull},
+                                                       {"audio/loop", 0x697EB8B5BFA1AEBDull},
+                                                       {"audio/once", 0x779A6177B23AC69Bull}};
     for (const auto& [path, hash] : pinned) {
         const std::string file = std::string(path) + ".json";
         eng::ReadContext ctx{world.GetResources(), file, "$", {}};
