@@ -8,7 +8,7 @@ void BoxCollider::SetSize(Vec2 s) {
 }
 
 ColliderShape BoxCollider::Shape() const {
-    return {.kind = ColliderShape::Kind::Box, .size = size, .offset = offset, .trigger = isTrigger};
+    return {.kind = ColliderShape::Kind::Box, .size = size, .offset = offset, .trigger = isTrigger, .friction = friction};
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@ public:
         v("size", size);
         v("offset", offset);
         v("isTrigger", isTrigger);
+        v("friction", friction);
     }
     void SetSize(Vec2 s);
     ColliderShape Shape() const override;

@@ -8,7 +8,7 @@ void CircleCollider::SetRadius(float r) {
 }
 
 ColliderShape CircleCollider::Shape() const {
-    return {.kind = ColliderShape::Kind::Circle, .radius = radius, .offset = offset, .trigger = isTrigger};
+    return {.kind = ColliderShape::Kind::Circle, .radius = radius, .offset = offset, .trigger = isTrigger, .friction = friction};
 }
 
 }  // namespace eng

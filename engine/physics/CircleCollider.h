@@ -13,6 +13,7 @@ public:
         v("radius", radius);
         v("offset", offset);
         v("isTrigger", isTrigger);
+        v("friction", friction);
     }
     void SetRadius(float r);
     ColliderShape Shape() const override;

@@ -21,6 +21,7 @@ struct ColliderShape {
     float radius = 0.5f;
     Vec2 offset;
     bool trigger = false;
+    float friction = 0.4f;  // against what it slides on (Box2D mixes the two sides' as their geometric mean)
     bool operator==(const ColliderShape&) const = default;
 };
 
@@ -28,6 +29,7 @@ class Collider : public Component {
 public:
     Vec2 offset;
     bool isTrigger = false;
+    float friction = 0.4f;
 
     /// Setters remake the fixture at once; direct writes to the fields are picked up at the next
     /// physics step.

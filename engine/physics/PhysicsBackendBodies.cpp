@@ -13,7 +13,6 @@ namespace {
 
 // Box2D welds polygon points closer than half a slop: a thinner shape has no usable area.
 constexpr float kMinExtent = b2_linearSlop;
-constexpr float kFriction = 0.4f;
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
@@ -362,7 +361,7 @@ void PhysicsBackend::BuildFixture(int32_t slot) {
         b2FixtureDef def;
         def.shape = b2shape;
         def.density = 1;
-        def.friction = kFriction;
+        def.friction = shape.friction;
         def.isSensor = shape.trigger;
         def.userData.pointer = static_cast<uintptr_t>(slot);
         colliders_[static_cast<size_t>(slot)].fixture = bodies_[static_cast<size_t>(owner)].body->CreateFixture(&def);

@@ -16,18 +16,16 @@ TEST_F(GirlOnTheRun, DriftsBackToHerHomeXWhileGrounded) {
         SCOPED_TRACE(pushedTo);
         Girl();
         girl->GetNode().SetPosition({pushedTo, kGroundTop, 10});
-        // The pull is (home - x) x 2 per second: the distance left shrinks as e^(-2t) (a little
-        // slower, for the ground's friction).
+        // The pull is (home - x) x 2 per second: the distance left shrinks as e^(-2t). Her
+        // collider slides without friction, so nothing holds her short of home.
         const float d0 = pushedTo - kHomeX;
         Frames(15);
-        EXPECT_NEAR(X() - kHomeX, d0 * std::exp(-0.5f), std::fabs(d0) * 0.1f);
+        EXPECT_NEAR(X() - kHomeX, d0 * std::exp(-0.5f), std::fabs(d0) * 0.05f);
         Frames(15);
-        EXPECT_NEAR(X() - kHomeX, d0 * std::exp(-1.0f), std::fabs(d0) * 0.1f);
-        // Friction with the ground stops the pull once it asks for less than about 0.35 units a
-        // second, so she comes to rest a little short of home, and never beyond it.
+        EXPECT_NEAR(X() - kHomeX, d0 * std::exp(-1.0f), std::fabs(d0) * 0.05f);
         Frames(240);
-        EXPECT_LT(std::fabs(X() - kHomeX), 0.2f);
-        EXPECT_GT((X() - kHomeX) * d0, 0);
+        EXPECT_LT(std::fabs(X() - kHomeX), 0.01f) << "she comes home";
+        EXPECT_GE((X() - kHomeX) * d0, 0) << "and never beyond";
         world->Destroy(girl->GetNode());
         Frames(1);
     }

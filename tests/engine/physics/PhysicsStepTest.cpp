@@ -48,6 +48,31 @@ TEST_F(PhysicsStep, DynamicBoxComesToRestOnStaticGround) {
     EXPECT_EQ(groundLog.lines, (Lines{"CollisionEnter Crate", "CollisionExit Crate"}));
 }
 
+TEST_F(PhysicsStep, ABoxWithoutFrictionSlidesOnWhereOneWithItStops) {
+    struct Case {
+        float friction;
+        bool stops;
+    };
+    for (const Case c : {Case{0.4f, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.friction);
+        eng::Node& ground = Make("Ground", {0, 0});
+        Box(ground, {200, 1});
+        eng::Node& crate = Make("Crate", {0, 1.0f});
+        auto& rb = Body(crate, BodyType::Dynamic);
+        Box(crate, {1, 1}).friction = c.friction;
+        ground.SetActive(true);
+        crate.SetActive(true);
+        Step(10);
+        rb.SetVelocity({2, 0});
+        Step(50);  // a second: friction 0.4 takes 3.9 units/s off each second at gravity 9.81
+        if (c.stops) EXPECT_NEAR(rb.Velocity().x, 0, 1e-3f);
+        else EXPECT_NEAR(rb.Velocity().x, 2, 1e-3f);
+        world->Destroy(ground);
+        world->Destroy(crate);
+        Step(1);
+    }
+}
+
 TEST_F(PhysicsStep, GravityScaleImpulseAndKinematicVelocity) {
     struct Case {
         float mass, gravityScale;
