@@ -384,19 +384,6 @@ def owned_patterns(design):
             re.compile(r"art/stage/(common|%s)/[^/]+(/[^/]+)?\.svg" % "|".join(map(re.escape, fams)))]
 
 
-def existing_files(design):
-    pats = owned_patterns(design)
-    found = set()
-    for top in ("AreaData", "Ground", "art/stage"):
-        d = CONTENT / top
-        if d.exists():
-            for p in d.rglob("*"):
-                rel = p.relative_to(CONTENT).as_posix()
-                if p.is_file() and any(r.fullmatch(rel) for r in pats):
-                    found.add(rel)
-    return found
-
-
 def main(argv):
     check = generated.check_flag(argv, GENERATOR)
     if check is None:
@@ -413,7 +400,7 @@ def main(argv):
     except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
         print(f"design error: {DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
-    present = existing_files(design)
+    present = generated.owned_files(CONTENT, ("AreaData", "Ground", "art/stage"), owned_patterns(design))
     return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 

@@ -36,6 +36,20 @@ def sync(content: Path, files: dict, present: set, generator: str, check: bool, 
     return 0
 
 
+def owned_files(content: Path, folders, patterns) -> set:
+    """The files under `content`'s `folders` whose paths (relative, with /) fully match one of the
+    compiled `patterns`: what a generator owns now."""
+    found = set()
+    for top in folders:
+        d = content / top
+        if d.exists():
+            for p in d.rglob("*"):
+                rel = p.relative_to(content).as_posix()
+                if p.is_file() and any(r.fullmatch(rel) for r in patterns):
+                    found.add(rel)
+    return found
+
+
 def check_flag(argv: list, generator: str):
     """The generators' one flag: True with --check, False without, None (usage printed) otherwise."""
     unknown = [a for a in argv[1:] if a != "--check"]

@@ -35,18 +35,6 @@ GENERATOR = "tools/enemies/make_enemies.py"
 OWNED = re.compile(r"Enemies/[a-z]+/(%s)\.json" % "|".join(layout.ROLES))
 
 
-def existing_files():
-    d = CONTENT / "Enemies"
-    if not d.exists():
-        return set()
-    found = set()
-    for p in d.rglob("*.json"):
-        rel = p.relative_to(CONTENT).as_posix()
-        if OWNED.fullmatch(rel):
-            found.add(rel)
-    return found
-
-
 def main(argv):
     check = generated.check_flag(argv, GENERATOR)
     if check is None:
@@ -59,7 +47,7 @@ def main(argv):
     except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
         print(f"design error: {layout.DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
-    present = existing_files()
+    present = generated.owned_files(CONTENT, ("Enemies",), [OWNED])
     return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 

@@ -286,18 +286,6 @@ OWNED = [re.compile(r"Enemies/(%s)/Figure/[^/]+\.json" % "|".join(FAMILIES)),
          re.compile(r"scenes/FigureSheet\d*\.json")]
 
 
-def existing_files():
-    found = set()
-    for top in ("Enemies", "art/enemies", "anim/enemies", "scenes"):
-        d = CONTENT / top
-        if d.exists():
-            for p in d.rglob("*"):
-                rel = p.relative_to(CONTENT).as_posix()
-                if p.is_file() and any(r.fullmatch(rel) for r in OWNED):
-                    found.add(rel)
-    return found
-
-
 def main(argv):
     check = generated.check_flag(argv, GENERATOR)
     if check is None:
@@ -314,7 +302,7 @@ def main(argv):
     except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
         print(f"design error: {DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
-    present = existing_files()
+    present = generated.owned_files(CONTENT, ("Enemies", "art/enemies", "anim/enemies", "scenes"), OWNED)
     return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 
