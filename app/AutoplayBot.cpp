@@ -172,7 +172,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const float speed = level ? level->Speed() : 10.0f;
 
     if (threatCooldown_ > 0) threatCooldown_ -= kStep;
-    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos, speed)) {
+    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
         // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
         // Holding a jump, it lets go first: the next touch is the air jump that cuts.
         if (holding_) {
@@ -216,11 +216,10 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     Press(world, kJump);
 }
 
-bool AutoplayBot::ThreatInReach(const eng::Vec3& pos, float speed) const {
+bool AutoplayBot::ThreatInReach(const eng::Vec3& pos) const {
     if (threatMask_ == 0) return false;
     // Her mikiri circle (1.2 about a little below her middle), a hair smaller. Its cut comes at the
     // next fixed step, before anything has moved: what is in it now is what the jump catches.
-    (void)speed;
     return static_cast<bool>(physics_.OverlapCircleAny({pos.x, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
 }
 

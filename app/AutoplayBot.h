@@ -74,7 +74,7 @@ private:
     /// `gravity`: her downward acceleration in play.
     bool FallEndsInPit(float y, float vy, float speed, float gravity) const;
     /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
-    bool ThreatInReach(const eng::Vec3& pos, float speed) const;
+    bool ThreatInReach(const eng::Vec3& pos) const;
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;
