@@ -1,6 +1,5 @@
 #include "app/AutoplayBot.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
