@@ -7,6 +7,7 @@
 #include "app/PressPoint.h"
 #include "common/RunStatus.h"
 #include "data/PlayerDataManagerScript.h"
+#include "common/EN_LV_KIND.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -95,6 +96,7 @@ void AutoplayBot::FrameEnd(eng::World& world) {
         scene_ = scene;
         sceneTime_ = now;
         nextTap_ = now + 1.0;
+        spent_ = false;
         Release();
     }
     if (RunStatus::HasRun()) {
@@ -104,9 +106,32 @@ void AutoplayBot::FrameEnd(eng::World& world) {
     TapThrough(world);
 }
 
+void AutoplayBot::SpendPoints() {
+    PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
+    if (!pdata) return;
+    static constexpr const char* kKindNames[] = {"ATK", "FIRST_ATK", "RENZOKU_ATK", "HP", "JUMP", "LUCK"};
+    for (;;) {
+        int best = -1;
+        int64_t bestCost = 0;
+        for (int k = 0; k < static_cast<int>(EN_LV_KIND::PARA_NUM); ++k) {
+            const auto kind = static_cast<EN_LV_KIND>(k);
+            if (!pdata->CanBuyLevel(kind)) continue;
+            const int64_t cost = pdata->NextLevelCost(kind);
+            if (best < 0 || cost < bestCost) best = k, bestCost = cost;
+        }
+        if (best < 0 || !pdata->BuyLevel(static_cast<EN_LV_KIND>(best))) return;
+        eng::Trace::Event("autoplay", "buy", kKindNames[best], "level", pdata->GetLvData(static_cast<EN_LV_KIND>(best)), "cost",
+                          bestCost);
+    }
+}
+
 void AutoplayBot::TapThrough(eng::World& world) {
     // Title and result screens go on at a touch; tap once a second until the screen changes.
     const double now = world.GetTime().UnscaledTime();
+    if (settings_.buysLevels && !spent_ && scene_ == "ResultScene") {
+        spent_ = true;
+        SpendPoints();
+    }
     if (holding_) {
         Release();
         return;

@@ -3,7 +3,9 @@
 // the ground ahead of the girl and jumps gaps and steps (holding for a full jump, jumping again in
 // the air when a fall would end in a pit); by a seeded chance it hesitates or lets go too early,
 // so it misses sometimes and long unattended sessions go through every path — falls, restarts,
-// stage changes, clears and game overs. On the other screens it taps to go on. Its touches land on
+// stage changes, clears and game overs. On the result screen it spends its points, a level at a
+// time, on whichever of the six levels is cheapest (attack first at equal prices: the tables price
+// each kind like the attack level at which a player wants it). On the other screens it taps to go on. Its touches land on
 // the touch areas that do what it wants (jump, go on), wherever the window's size puts them. It
 // reports one line per finished run and asks the program to quit after the number of runs it was
 // given, or when no run has started or ended for a long while (Stalled()).
@@ -33,6 +35,7 @@ struct AutoplaySettings {
     float hesitateChance = 0.06f;  // a needed jump comes late
     float shortTapChance = 0.04f;  // a jump is let go at once
     float mikiriSlowChance = 0.1f;   // a threat within her mikiri reach is answered late (0.03–0.15 s)
+    bool buysLevels = true;    // spends its points on the result screen
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
 };
@@ -66,6 +69,8 @@ public:
 private:
     void PlayRun(eng::World& world, const RunSnapshot& run);
     void TapThrough(eng::World& world);
+    /// Buys levels with all the points it has, cheapest first.
+    void SpendPoints();
     void Press(eng::World& world, std::string_view operation);
     void Release();
     /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
@@ -97,6 +102,7 @@ private:
     float hesitate_ = -1;  // >= 0: counting down before a late jump
     std::string scene_;
     double sceneTime_ = 0;
+    bool spent_ = false;  // points spent on this visit of the result screen
     double nextTap_ = 0;
     eng::Vec2 pressPoint_;
     double lastProgress_ = 0;  // unscaled time a run last started or ended

@@ -273,6 +273,14 @@ bool PlayerDataManagerScript::CanBuyLevel(EN_LV_KIND lv_kind) const {
     return cost != -1 && Decimal::Compare(Decimal::FromInt(cost), GameData.Point) <= 0;
 }
 
+bool PlayerDataManagerScript::BuyLevel(EN_LV_KIND lv_kind) {
+    if (!CanBuyLevel(lv_kind)) return false;
+    AddPoint(-NextLevelCost(lv_kind));
+    ChangeLvData(lv_kind, 1);
+    SaveData();
+    return true;
+}
+
 void PlayerDataManagerScript::CheckStoreNew(eng::Node& badge_obj) const {
     for (int k = 0; k < kLevelKindCount; ++k) {
         if (CanBuyLevel(static_cast<EN_LV_KIND>(k))) {

@@ -120,6 +120,10 @@ public:
     int64_t NextLevelCost(EN_LV_KIND lv_kind) const;
     /// The next level has a price and Point covers it.
     bool CanBuyLevel(EN_LV_KIND lv_kind) const;
+    /// Buys one level of the kind: pays its price, raises the level by one and saves. False, and
+    /// nothing changed, when the kind is at its highest or Point does not cover the price. A failed
+    /// save still counts as bought (the level stays in memory and the next save writes it).
+    bool BuyLevel(EN_LV_KIND lv_kind);
     /// Shows `badge_obj` when some level can be bought now, hides it otherwise.
     void CheckStoreNew(eng::Node& badge_obj) const;
     /// The parameters of the coming run: from the levels, or fixed in a challenge.

@@ -123,5 +123,27 @@ TEST_F(PlayerLevels, TheBadgeShowsExactlyWhenSomeLevelCanBeBought) {
     EXPECT_TRUE(badge.ActiveSelf());
 }
 
+TEST_F(PlayerLevels, BuyingPaysThePriceAndRaisesOneLevelOrChangesNothing) {
+    struct Case {
+        const char* what;
+        int level;        // of HP before the purchase
+        int64_t extra;    // points beyond the price (negative: short of it)
+        bool bought;
+    };
+    for (const Case c : {Case{"exactly the price leaves nothing", 1, 0, true}, Case{"change is kept", 2, 55, true},
+                         Case{"one point short", 1, -1, false}, Case{"at the highest level", 4, 1'000'000, false}}) {
+        SCOPED_TRACE(c.what);
+        m.SetLvData(EN_LV_KIND::HP, c.level);
+        const int64_t price = c.level < 4 ? Row(c.level).HpNumPoint : 0;
+        m.GameData.Point = m.GameData.ChPoint = Decimal::FromInt(price + c.extra);
+        const Decimal before = m.GameData.Point;
+        EXPECT_EQ(m.BuyLevel(EN_LV_KIND::HP), c.bought);
+        EXPECT_EQ(m.GetLvData(EN_LV_KIND::HP), c.level + (c.bought ? 1 : 0));
+        const Decimal expected = c.bought ? Decimal::FromInt(c.extra) : before;
+        EXPECT_EQ(Decimal::Compare(m.GameData.Point, expected), 0);
+        EXPECT_EQ(Decimal::Compare(m.GameData.ChPoint, m.GameData.Point), 0);
+    }
+}
+
 }  // namespace
 }  // namespace kz
