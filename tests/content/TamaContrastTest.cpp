@@ -127,7 +127,10 @@ struct Band {
 
 Band StageBand(const std::string& family, const std::string& variant) {
     const std::string dir = "art/stage/" + family + "/" + variant + "/";
-    const Raster back = Rasterise(dir + "back"), deco = Rasterise(dir + "deco"), clouds = Rasterise("art/run/clouds");
+    const Raster back = Rasterise(dir + "back"), deco = Rasterise(dir + "deco");
+    // A stage under a roof has no cloud strip.
+    const bool hasClouds = std::ifstream(kContent + "/" + dir + "clouds.svg").good();
+    const Raster clouds = hasClouds ? Rasterise(dir + "clouds") : Raster{};
     // Where the run screen lays them: back over y -5..5, deco over -5.5..4.5, clouds over
     // 1.7..4.7, all stretched over the same width, so their columns meet.
     struct Layer {
@@ -142,6 +145,7 @@ Band StageBand(const std::string& family, const std::string& variant) {
         for (int x = 0; x < back.w; ++x) {
             Rgb c;
             for (const Layer& l : layers) {
+                if (l.r->w == 0) continue;
                 const float v = (l.top - y) / l.height;
                 if (v < 0 || v >= 1) continue;
                 const int py = static_cast<int>(v * l.r->h), px = x * l.r->w / back.w;
