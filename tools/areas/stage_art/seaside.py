@@ -47,7 +47,8 @@ def palm(pic, x, y, s, lean, trunk, leaf, line):
 
 
 def deco(pic, v, rnd):
-    sand = haze(v["top"], v, 0.2)
+    # The beach behind is sun-bleached, paler than the sand she runs on.
+    sand = haze(mix(v["top"], v["sky"][1], 0.6), v, 0.2)
     w = Wave(rnd, 470, [(2, 10), (3, 6), (6, 3)])
     trunk = haze(v["wood"], v, 0.12)
     leaf = haze(v["mid"], v, 0.12)
