@@ -102,13 +102,16 @@ def top_band(pic, v, fam, edge_left, edge_right):
     kind = fam["band"]
     depth = BAND_DEPTH[kind]
     line = v["line"]
-    r = min(14, depth - 2)
+    r = 6 if kind in ("pave", "stone", "basalt") else min(14, depth - 2)   # laid stone: tight corners
     left = 1.5 if edge_left else -2
     right = TW - 1.5 if edge_right else TW + 2
     top = [(left, r), (left + 4, 4), (left + r, 1.5)] if edge_left else [(left, 1.5)]
     top += [(right - r, 1.5), (right - 4, 4), (right, r)] if edge_right else [(right, 1.5)]
-    # Soil body under the band; the side of an edge tile rounds off at the top.
-    pic.add(poly([(left, TH + 2)] + top + [(right, TH + 2)], style(v["soil"])))
+    # Soil body under the band, flush with the tile's sides like the fill below it, so a wall
+    # runs straight down; the band rounds off at the top.
+    soil_l, soil_r = (0 if edge_left else -2), (TW if edge_right else TW + 2)
+    pic.add(poly([(soil_l, TH + 2), (soil_l, depth)] + [(soil_r, depth), (soil_r, TH + 2)], style(v["soil"])))
+    pic.add(poly([(left, depth + 6)] + top + [(right, depth + 6)], style(v["soil"])))
     edge = band_edge(kind, left, right, depth)
     pic.add(poly(top + list(reversed(edge)), style(v["top"])))
     hl = v["top2"]
@@ -143,7 +146,9 @@ def top_band(pic, v, fam, edge_left, edge_right):
                 pic.add(f'<path d="M{f(x)},{f(3)} V{f(depth)}" stroke="{dark(v["top"], 0.3)}" stroke-width="2.5"/>')
         pic.add(f'<path d="M{f(inner0)},{f(6)} H{f(inner1)}" stroke="{hl}" stroke-width="3" opacity="0.8"/>')
     pic.add(f'<path d="M{pts(edge)}" fill="none" stroke="{dark(v["top"], 0.35)}" stroke-width="2.5" stroke-linejoin="round"/>')
-    outline = ([(left, TH * 0.7)] if edge_left else []) + top + ([(right, TH * 0.7)] if edge_right else [])
+    # The outline follows the surface and wraps round the band's side down to its lower edge.
+    low = depth + 5
+    outline = ([(left, low)] if edge_left else []) + top + ([(right, low)] if edge_right else [])
     pic.add(f'<path d="M{pts(outline)}" fill="none" stroke="{line}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round"/>')
     return depth
 
