@@ -84,7 +84,7 @@ def fill_marks(pic, v, fill, rnd, x0, x1, y0, y1, cols, rows):
                         f'stroke-width="2" stroke-linecap="round"/>')
             elif fill == "veins":
                 if rnd.random() < 0.5:
-                    pic.add(f'<path d="M{f(x - 12)},{f(y)} l8,-3 l8,4 l8,-3" fill="none" stroke="{mark}" stroke-width="3" '
+                    pic.add(f'<path d="M{f(x - 12)},{f(y)} q4,-4 8,-2 t8,1 t8,-2" fill="none" stroke="{mark}" stroke-width="3" '
                             f'stroke-linecap="round" stroke-linejoin="round"/>')
                 else:
                     pic.add(circle(x, y, r * 0.8, style(dark(v["soil"], 0.2))))
@@ -296,7 +296,7 @@ def ground_object(fam, v):
     elif deco == "steamrock":
         pic.add(f'<path d="M36,{base} C36,{base - 26} 52,{base - 32} 64,{base - 31} C80,{base - 30} 94,{base - 22} 94,{base}Z" '
                 f'{style(v["top2"], line, 2.5)}/>')
-        pic.add(f'<path d="M52,{base - 12} l10,-4 l8,6" fill="none" stroke="{v["soil2"]}" stroke-width="3" stroke-linecap="round"/>')
+        pic.add(f'<path d="M52,{base - 12} q9,-8 18,2" fill="none" stroke="{v["soil2"]}" stroke-width="3" stroke-linecap="round"/>')
         for k, (x, y, r) in enumerate(((60, base - 40, 6), (68, base - 50, 7), (62, base - 58, 5))):
             pic.add(circle(x, y, r, style("#ffffff", op=0.45)))
     elif deco == "lantern":
