@@ -5,7 +5,8 @@ table in design.json (same folder):
     content/AreaData/Area1Obj.json ... Area32Obj.json   stage controller, 6 waves, 3 image holders;
                                                          the enemies from tools/enemies/design.json
     content/Ground/<Family>/<Name>.json                  one ground segment per pattern
-    content/art/stage/<family>/<variant>/*.svg           back, deco and the 8 ground sprites
+    content/art/stage/<family>/<variant>/*.svg           back, deco, cloud strip and the 8 ground sprites
+    content/scenes/StageSheet1.json ... 3                every family's stage 1, 2 or 3 as the run lays it
 
 Run from anywhere: python3 tools/areas/make_areas.py [--check]
 With --check nothing is written: the output is made in a temporary folder and compared with the
@@ -17,6 +18,7 @@ broken rule. content/README.md explains the table and the numbers behind the che
     playcheck.py   whether a decent player gets across a segment at a scroll speed
     jump.py        the girl's jump, read from the content the game loads (her template, physics)
     stage_art/     the stage pictures
+    sheet.py       the stage sheets
 """
 
 import json
