@@ -32,7 +32,8 @@ public:
         v("BackParticleObj", BackParticleObj);
     }
 
-    /// Puts `material` on background renderer `no` (0: the stage's back, 1: its decoration).
+    /// Puts `material` on background renderer `no` (0: the stage's back, 1: its decoration,
+    /// 2: its cloud strip); an empty material hides the layer.
     void SetBackGround(int no, const eng::ResourceRef<eng::Sprite>& material);
     void StopBackGround();
     void StartBackGround();

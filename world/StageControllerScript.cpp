@@ -155,6 +155,7 @@ void StageControllerScript::SetBackGroundImage() {
     if (!images || !bg) return;
     bg->SetBackGround(0, images->BackMaterial);
     bg->SetBackGround(1, images->DecoMaterial);
+    bg->SetBackGround(2, images->CloudMaterial);
 }
 
 float StageControllerScript::RunUpTime(bool challenge, int stageClearNo, int stageWaveClearNo, int stageNo, int waveNo) {

@@ -26,18 +26,20 @@ class PoolScript;
 class RunGameManagerScript;
 class WaveObjScript;
 
-/// The looks of one stage: the two background layers' materials and the eight ground sprites
-/// indexed by EN_GROUND_KIND.
+/// The looks of one stage: the two background layers' materials, the cloud strip drawn over the
+/// sky (none when empty: caves have no sky) and the eight ground sprites indexed by EN_GROUND_KIND.
 class StageImageDataScript : public eng::Component {
 public:
     eng::ResourceRef<eng::Sprite> BackMaterial;
     eng::ResourceRef<eng::Sprite> DecoMaterial;
+    eng::ResourceRef<eng::Sprite> CloudMaterial;
     std::vector<eng::ResourceRef<eng::Sprite>> Ground_Sprite;
 
     template <class V>
     void Fields(V& v) {
         v("BackMaterial", BackMaterial);
         v("DecoMaterial", DecoMaterial);
+        v("CloudMaterial", CloudMaterial);
         v("Ground_Sprite", Ground_Sprite);
     }
 };

@@ -6,94 +6,34 @@
 // and the look composited over it, taken over the look's edge ring (the drawn pixels within 4 px
 // of its outside, where it is less than half covered: halo, outline and rim), and reached by at least a third of the ring. Over a
 // stage, the figure is the one that 98 % of the band where she plays reaches: world y -3 to 3
-// (from the ground she runs on to the top of her highest jumps), the stage's back, deco and the
-// run's clouds laid where the run screen draws them. The bar is 3:1, WCAG's contrast for graphical
+// (from the ground she runs on to the top of her highest jumps), the stage's back, deco and cloud
+// strip laid where the run screen draws them. The bar is 3:1, WCAG's contrast for graphical
 // objects that must be seen.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/render/SvgSize.h"
+#include "tests/content/StagePictures.h"
 
 namespace {
 
-const std::string kContent = KZ_SOURCE_CONTENT_DIR;
-constexpr int kPx = 64;  // pixels per world unit
+using stagepics::Contrast;
+using stagepics::Luminance;
+using stagepics::Over;
+using stagepics::Raster;
+using stagepics::Rasterise;
+using stagepics::Rgb;
+using stagepics::StageVariants;
 
 // Every look a player must see; the fog is left out (it is a harmless veil that hides things).
 const std::vector<std::string> kLooks = {"small", "needle", "star", "spark", "orb", "block", "spike"};
-
-struct Raster {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // straight alpha, rows top down
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// content/<path>.svg at its reference size (64 px a unit).
-Raster Rasterise(const std::string& path) {
-    const std::string file = kContent + "/" + path + ".svg";
-    const std::string text = ReadText(file);
-    eng::SvgExtent size;
-    Raster r;
-    if (!eng::ReadSvgSize(text, size)) {
-        ADD_FAILURE() << file << ": no size";
-        return r;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
-    SDL_RWclose(rw);
-    if (!raw) {
-        ADD_FAILURE() << file << ": " << IMG_GetError();
-        return r;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    r.w = s->w;
-    r.h = s->h;
-    r.rgba.resize(static_cast<size_t>(r.w) * r.h * 4);
-    for (int y = 0; y < r.h; ++y)
-        std::memcpy(&r.rgba[static_cast<size_t>(y) * r.w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch, r.w * 4);
-    SDL_FreeSurface(s);
-    return r;
-}
-
-struct Rgb {
-    float r = 0, g = 0, b = 0;  // sRGB 0..255
-};
-
-float Linear(float c255) {
-    const float c = c255 / 255.0f;
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-float Luminance(const Rgb& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
-float Contrast(float la, float lb) { return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f); }
-
-// `top` with alpha a (0..1) over `under`, blended as the renderer blends: in sRGB values.
-Rgb Over(const uint8_t* top, const Rgb& under) {
-    const float a = top[3] / 255.0f;
-    return {top[0] * a + under.r * (1 - a), top[1] * a + under.g * (1 - a), top[2] * a + under.b * (1 - a)};
-}
 
 // The drawn pixels within `reach` px of the outside (less than half covered, or off the picture).
 struct RingPixel {
@@ -126,33 +66,15 @@ struct Band {
 };
 
 Band StageBand(const std::string& family, const std::string& variant) {
-    const std::string dir = "art/stage/" + family + "/" + variant + "/";
-    const Raster back = Rasterise(dir + "back"), deco = Rasterise(dir + "deco"), clouds = Rasterise("art/run/clouds");
-    // Where the run screen lays them: back over y -5..5, deco over -5.5..4.5, clouds over
-    // 1.7..4.7, all stretched over the same width, so their columns meet.
-    struct Layer {
-        const Raster* r;
-        float top, height;
-    };
-    const Layer layers[] = {{&back, 5.0f, 10.0f}, {&deco, 4.5f, 10.0f}, {&clouds, 4.7f, 3.0f}};
+    const stagepics::Scenery scenery = stagepics::StageScenery(family, variant, 3.0f, -3.0f);
     std::map<int, std::pair<Rgb, int>> bins;
     Band band;
-    for (int row = 0; row < 6 * kPx; ++row) {
-        const float y = 3.0f - (row + 0.5f) / kPx;
-        for (int x = 0; x < back.w; ++x) {
-            Rgb c;
-            for (const Layer& l : layers) {
-                const float v = (l.top - y) / l.height;
-                if (v < 0 || v >= 1) continue;
-                const int py = static_cast<int>(v * l.r->h), px = x * l.r->w / back.w;
-                c = Over(l.r->At(px, py), c);
-            }
-            const int key = (static_cast<int>(c.r) >> 3) << 10 | (static_cast<int>(c.g) >> 3) << 5 | (static_cast<int>(c.b) >> 3);
-            auto& [sum, n] = bins[key];
-            sum.r += c.r, sum.g += c.g, sum.b += c.b;
-            ++n;
-            ++band.total;
-        }
+    for (const Rgb& c : scenery.rows) {
+        const int key = (static_cast<int>(c.r) >> 3) << 10 | (static_cast<int>(c.g) >> 3) << 5 | (static_cast<int>(c.b) >> 3);
+        auto& [sum, n] = bins[key];
+        sum.r += c.r, sum.g += c.g, sum.b += c.b;
+        ++n;
+        ++band.total;
     }
     for (const auto& [key, bin] : bins) {
         const auto& [sum, n] = bin;
@@ -182,14 +104,6 @@ float StageFigure(const std::vector<RingPixel>& ring, const Band& band) {
     for (const auto& [f, n] : figures)
         if ((seen += n) >= band.total * 0.02) return f;
     return figures.back().first;
-}
-
-std::vector<std::pair<std::string, std::string>> StageVariants() {
-    const auto design = nlohmann::json::parse(ReadText(std::string(KZ_SOURCE_CONTENT_DIR) + "/../tools/areas/design.json"));
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& f : design.at("families"))
-        for (const auto& v : f.at("variants")) out.emplace_back(f.at("id").get<std::string>(), v.at("id").get<std::string>());
-    return out;
 }
 
 TEST(TamaContrast, EveryLookStandsOutOnEveryStage) {

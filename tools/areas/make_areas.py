@@ -5,7 +5,8 @@ table in design.json (same folder):
     content/AreaData/Area1Obj.json ... Area32Obj.json   stage controller, 6 waves, 3 image holders;
                                                          the enemies from tools/enemies/design.json
     content/Ground/<Family>/<Name>.json                  one ground segment per pattern
-    content/art/stage/<family>/<variant>/*.svg           back, deco and the 8 ground sprites
+    content/art/stage/<family>/<variant>/*.svg           back, deco, cloud strip and the 8 ground sprites
+    content/scenes/StageSheet1.json ... 3                every family's stage 1, 2 or 3 as the run lays it
 
 Run from anywhere: python3 tools/areas/make_areas.py [--check]
 With --check nothing is written: the output is made in a temporary folder and compared with the
@@ -17,6 +18,7 @@ broken rule. content/README.md explains the table and the numbers behind the che
     playcheck.py   whether a decent player gets across a segment at a scroll speed
     jump.py        the girl's jump, read from the content the game loads (her template, physics)
     stage_art/     the stage pictures
+    sheet.py       the stage sheets
 """
 
 import json
@@ -31,6 +33,7 @@ import generated  # noqa: E402  (tools/common: checking or writing the generated
 sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import jump  # noqa: E402  (same folder)
+import sheet  # noqa: E402
 import stage_art  # noqa: E402
 from segment import BOTTOM, FLOOR_THICKNESS, NAME_RE, SPOT_RADIUS, DesignError, Segment  # noqa: E402
 
@@ -41,6 +44,7 @@ ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 DESIGN = Path(__file__).resolve().parent / "design.json"
 GENERATOR = "tools/areas/make_areas.py"
+START_GROUND = "Run/BaseGround.json"   # made by hand; the stage sheets show it
 
 MAX_SPRITES = 40
 AREA_PIXEL_BUDGET = 25 * 1000 * 1000   # bytes of RGBA at 64 px per unit, all pictures of one area
@@ -248,10 +252,12 @@ def area_text(area_no, family, grounds, patterns, enemies):
                             "StageTekiKind": stage["StageTekiKind"] if stage else []})
     for s, var in enumerate(family["variants"]):
         v = var["id"]
-        children.append({"name": f"Stage{s + 1}Image", "components": [
-            {"type": "StageImageDataScript", "BackMaterial": f"art/stage/{fam}/{v}/back",
-             "DecoMaterial": f"art/stage/{fam}/{v}/deco",
-             "Ground_Sprite": [sprite_path(fam, v, k) for k in range(8)]}]})
+        images = {"type": "StageImageDataScript", "BackMaterial": f"art/stage/{fam}/{v}/back",
+                  "DecoMaterial": f"art/stage/{fam}/{v}/deco"}
+        if stage_art.strip_clouds(family, var):
+            images["CloudMaterial"] = f"art/stage/{fam}/{v}/clouds"
+        images["Ground_Sprite"] = [sprite_path(fam, v, k) for k in range(8)]
+        children.append({"name": f"Stage{s + 1}Image", "components": [images]})
     tables = []
     if enemies:
         tables = ['  ], "TekiBaseObj": ' + dumps(enemies["TekiBaseObj"]) + ',',
@@ -348,6 +354,7 @@ def build(design, girl, enemies):
     art = stage_art.all_pictures(families)
     for rel, text in art.items():
         out[rel] = text
+    out.update(stage_sheets(families))
     for rel, text in list(out.items()):
         if rel.endswith(".json"):
             for ref in re.findall(r'"(art/[^"]+)"', text):
@@ -359,6 +366,14 @@ def build(design, girl, enemies):
             raise DesignError(f"area {a}: its pictures take {used_bytes / 1e6:.1f} MB of RGBA (at most "
                               f"{AREA_PIXEL_BUDGET / 1e6:.0f} MB)")
     return out
+
+
+def stage_sheets(families):
+    """The three stage sheets (sheet.py): the start ground as the run lays it and a segment."""
+    start = json.loads((CONTENT / START_GROUND).read_text(encoding="utf-8"))
+    seg = Segment("Showcase", sheet.SHOWCASE)
+    tree = TemplateBuilder(seg, families[0]["id"], families[0]["variants"][0]["id"]).build()
+    return sheet.scenes(families, start, tree, seg.width / 2, sprite_path, stage_art.strip_clouds)
 
 
 def area_pixels(out, area_rel):
@@ -381,7 +396,8 @@ def owned_patterns(design):
     fams = sorted(f["id"] for f in design["families"])
     return [re.compile(r"AreaData/Area\d+Obj\.json"),
             re.compile(r"Ground/(%s)/[A-Za-z0-9]+\.json" % "|".join(map(re.escape, groups))),
-            re.compile(r"art/stage/(common|%s)/[^/]+(/[^/]+)?\.svg" % "|".join(map(re.escape, fams)))]
+            re.compile(r"art/stage/(common|%s)/[^/]+(/[^/]+)?\.svg" % "|".join(map(re.escape, fams))),
+            re.compile(r"scenes/StageSheet\d\.json")]
 
 
 def main(argv):
@@ -400,7 +416,7 @@ def main(argv):
     except (KeyError, TypeError, AttributeError, ValueError, IndexError) as e:
         print(f"design error: {DESIGN.name} is malformed ({type(e).__name__}: {e})", file=sys.stderr)
         return 1
-    present = generated.owned_files(CONTENT, ("AreaData", "Ground", "art/stage"), owned_patterns(design))
+    present = generated.owned_files(CONTENT, ("AreaData", "Ground", "art/stage", "scenes"), owned_patterns(design))
     return generated.sync(CONTENT, files, present, GENERATOR, check)
 
 

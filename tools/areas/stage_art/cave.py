@@ -54,10 +54,13 @@ def back(pic, v, rnd):
 
 
 def crystal(pic, x, y, s, fill, line):
+    """A cluster of three crystals; their caps are rounded, as harmless things are."""
     for dx, h, wd, lean in ((-12, 44, 11, -8), (0, 70, 14, 0), (13, 50, 11, 8)):
         bx = x + dx * s
-        pic.add(poly([(bx - wd * s, y), (bx - wd * s + lean * 0.3 * s, y - h * 0.7 * s), (bx + lean * s, y - h * s),
-                      (bx + wd * s + lean * 0.3 * s, y - h * 0.7 * s), (bx + wd * s, y)], style(fill, line, 2.5)))
+        l0, r0 = (bx - wd * s + lean * 0.3 * s, y - h * 0.7 * s), (bx + wd * s + lean * 0.3 * s, y - h * 0.7 * s)
+        tip = (bx + lean * s, y - h * s)
+        pic.add(f'<path d="M{f(bx - wd * s)},{f(y)} L{f(l0[0])},{f(l0[1])} C{f(l0[0])},{f(tip[1])} {f(r0[0])},{f(tip[1])} '
+                f'{f(r0[0])},{f(r0[1])} L{f(bx + wd * s)},{f(y)}Z" {style(fill, line, 2.5)}/>')
         pic.add(poly([(bx + lean * s, y - h * s), (bx + wd * 0.3 * s, y - h * 0.6 * s), (bx + lean * 0.2 * s, y)],
                      style(light(fill, 0.35), op=0.8)))
 

@@ -10,7 +10,6 @@ ground keeps dark outlines, unlike the hazed backgrounds.
 import math
 import random
 
-from .cave import crystal
 from .draw import TW, TH, dark, light, f, pts, Pic, style, poly, circle, ellipse, rect, outlined_blobs
 
 
@@ -85,7 +84,7 @@ def fill_marks(pic, v, fill, rnd, x0, x1, y0, y1, cols, rows):
                         f'stroke-width="2" stroke-linecap="round"/>')
             elif fill == "veins":
                 if rnd.random() < 0.5:
-                    pic.add(f'<path d="M{f(x - 12)},{f(y)} l8,-3 l8,4 l8,-3" fill="none" stroke="{mark}" stroke-width="3" '
+                    pic.add(f'<path d="M{f(x - 12)},{f(y)} q4,-4 8,-2 t8,1 t8,-2" fill="none" stroke="{mark}" stroke-width="3" '
                             f'stroke-linecap="round" stroke-linejoin="round"/>')
                 else:
                     pic.add(circle(x, y, r * 0.8, style(dark(v["soil"], 0.2))))
@@ -102,13 +101,16 @@ def top_band(pic, v, fam, edge_left, edge_right):
     kind = fam["band"]
     depth = BAND_DEPTH[kind]
     line = v["line"]
-    r = min(14, depth - 2)
+    r = 6 if kind in ("pave", "stone", "basalt") else min(14, depth - 2)   # laid stone: tight corners
     left = 1.5 if edge_left else -2
     right = TW - 1.5 if edge_right else TW + 2
     top = [(left, r), (left + 4, 4), (left + r, 1.5)] if edge_left else [(left, 1.5)]
     top += [(right - r, 1.5), (right - 4, 4), (right, r)] if edge_right else [(right, 1.5)]
-    # Soil body under the band; the side of an edge tile rounds off at the top.
-    pic.add(poly([(left, TH + 2)] + top + [(right, TH + 2)], style(v["soil"])))
+    # Soil body under the band, flush with the tile's sides like the fill below it, so a wall
+    # runs straight down; the band rounds off at the top.
+    soil_l, soil_r = (0 if edge_left else -2), (TW if edge_right else TW + 2)
+    pic.add(poly([(soil_l, TH + 2), (soil_l, depth)] + [(soil_r, depth), (soil_r, TH + 2)], style(v["soil"])))
+    pic.add(poly([(left, depth + 6)] + top + [(right, depth + 6)], style(v["soil"])))
     edge = band_edge(kind, left, right, depth)
     pic.add(poly(top + list(reversed(edge)), style(v["top"])))
     hl = v["top2"]
@@ -117,7 +119,7 @@ def top_band(pic, v, fam, edge_left, edge_right):
         for i in range(8):
             x = 8 + i * 16
             if inner0 + 4 < x < inner1 - 4:
-                pic.add(f'<path d="M{f(x - 3)},{f(depth - 2)} L{f(x)},{f(6)} L{f(x + 3)},{f(depth - 2)}Z" {style(hl)}/>')
+                pic.add(f'<path d="M{f(x - 4)},{f(depth - 2)} C{f(x - 4)},{f(5)} {f(x + 4)},{f(5)} {f(x + 4)},{f(depth - 2)}Z" {style(hl)}/>')
     elif kind == "moss":
         for i in range(4):
             x = 16 + i * 32
@@ -143,7 +145,9 @@ def top_band(pic, v, fam, edge_left, edge_right):
                 pic.add(f'<path d="M{f(x)},{f(3)} V{f(depth)}" stroke="{dark(v["top"], 0.3)}" stroke-width="2.5"/>')
         pic.add(f'<path d="M{f(inner0)},{f(6)} H{f(inner1)}" stroke="{hl}" stroke-width="3" opacity="0.8"/>')
     pic.add(f'<path d="M{pts(edge)}" fill="none" stroke="{dark(v["top"], 0.35)}" stroke-width="2.5" stroke-linejoin="round"/>')
-    outline = ([(left, TH * 0.7)] if edge_left else []) + top + ([(right, TH * 0.7)] if edge_right else [])
+    # The outline follows the surface and wraps round the band's side down to its lower edge.
+    low = depth + 5
+    outline = ([(left, low)] if edge_left else []) + top + ([(right, low)] if edge_right else [])
     pic.add(f'<path d="M{pts(outline)}" fill="none" stroke="{line}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round"/>')
     return depth
 
@@ -184,9 +188,9 @@ def air_tile(fam, v, which):
             pic.add(f'<path d="M{f(x)},{slab - 2} q-4,{f(ln / 2)} 2,{f(ln)}" fill="none" stroke="{dark(v["wood"], 0.2)}" stroke-width="3" stroke-linecap="round"/>')
     elif fringe in ("icicles", "stalactites", "drips"):
         c = light(v["top2"], 0.2) if fringe == "icicles" else fc
-        for x in xs:
-            ln = rnd.uniform(8, 22) if fringe != "drips" else rnd.uniform(5, 10)
-            pic.add(poly([(x - 6, slab - 2), (x, slab - 2 + ln), (x + 6, slab - 2)], style(c, line, 2)))
+        for x in (x for x in xs[::2] if x + 17 < right):
+            ln = rnd.uniform(9, 16) if fringe != "drips" else rnd.uniform(6, 10)
+            pic.add(drop(x + 8, slab - 2, ln, style(c, line, 2)))
     elif fringe == "embers":
         for x in xs[::2]:
             pic.add(circle(x, slab + rnd.uniform(6, 16), 2.5, style(v["soil2"], op=0.85)))
@@ -225,6 +229,21 @@ def air_tile(fam, v, which):
     return pic.text()
 
 
+def drop(x, y0, ln, st):
+    """A hanging drop 18 wide and ln long with a round tip (icicles, stalactites, drips)."""
+    return (f'<path d="M{f(x - 9)},{f(y0)} C{f(x - 8)},{f(y0 + ln * 0.6)} {f(x - 6)},{f(y0 + ln)} {f(x)},{f(y0 + ln)} '
+            f'C{f(x + 6)},{f(y0 + ln)} {f(x + 8)},{f(y0 + ln * 0.6)} {f(x + 9)},{f(y0)}Z" {st}/>')
+
+
+def rounded_crystals(pic, x, y, fill, line):
+    """Three crystals with rounded caps, standing on the surface."""
+    for dx, h, wd in ((-13, 22, 7), (0, 34, 8.5), (13, 25, 7)):
+        bx = x + dx
+        pic.add(f'<path d="M{f(bx - wd)},{f(y)} L{f(bx - wd)},{f(y - h + wd)} C{f(bx - wd)},{f(y - h - 1)} {f(bx + wd)},{f(y - h - 1)} '
+                f'{f(bx + wd)},{f(y - h + wd)} L{f(bx + wd)},{f(y)}Z" {style(fill, line, 2.5)}/>')
+        pic.add(rect(bx - wd * 0.45, y - h + wd * 0.6, wd * 0.5, h - wd, style(light(fill, 0.35), op=0.8), r=wd * 0.25))
+
+
 def ground_object(fam, v):
     """A decoration standing on the surface (the tile's bottom is 0.05 under it)."""
     pic = Pic(TW, TH)
@@ -241,10 +260,17 @@ def ground_object(fam, v):
                 pic.add(circle(x + math.cos(a) * 5, y + math.sin(a) * 5, 4, style(c, line, 1.5)))
             pic.add(circle(x, y, 3, style("#f0a030")))
     elif deco == "shoot":
-        for x, h in ((48, 34), (72, 46)):
-            pic.add(poly([(x - 10, base), (x, base - h), (x + 10, base)], style(v["wood"], line, 2.5)))
-            pic.add(f'<path d="M{x - 6},{base - 12} L{x + 6},{base - 16} M{x - 4},{base - 24} L{x + 4},{base - 27}" stroke="{dark(v["wood"], 0.3)}" stroke-width="2"/>')
-        pic.add(f'<path d="M84,{base} Q94,{base - 24} 108,{base - 20} Q98,{base - 10} 96,{base}Z" {style(v["top"], line, 2)}/>')
+        # plump shoots with blunt, rounded tips and overlapping sheaths: nothing here is sharp
+        for x, h in ((48, 30), (72, 40)):
+            wd = 11
+            pic.add(f'<path d="M{x - wd},{base} C{x - wd},{base - h * 0.6} {x - 5},{base - h} {x},{base - h} '
+                    f'C{x + 5},{base - h} {x + wd},{base - h * 0.6} {x + wd},{base}Z" {style(v["wood"], line, 2.5)}/>')
+            for k, y in enumerate((base - h * 0.3, base - h * 0.6)):
+                half = wd * (0.85 - 0.25 * k)
+                pic.add(f'<path d="M{f(x - half)},{f(y + 4)} Q{x},{f(y - 5)} {f(x + half)},{f(y + 4)}" fill="none" '
+                        f'stroke="{dark(v["wood"], 0.3)}" stroke-width="2" stroke-linecap="round"/>')
+        pic.add(f'<path d="M84,{base} C88,{base - 20} 104,{base - 24} 108,{base - 18} C102,{base - 12} 98,{base - 6} 97,{base}Z" '
+                f'{style(v["top"], line, 2)}/>')
     elif deco == "cactus":
         c = v["acc"]
         pic.add(rect(54, base - 44, 18, 46, style(c, line, 2.5), r=9))
@@ -256,23 +282,21 @@ def ground_object(fam, v):
         pic.add(f'<path d="M40,{base} Q52,{base - 26} 64,{base}Z" {style("#f8c8b8", line, 2.5)}/>')
         for dx in (-6, 0, 6):
             pic.add(f'<path d="M52,{base - 1} L{52 + dx * 1.4},{base - 18}" stroke="{dark("#f8c8b8", 0.25)}" stroke-width="2"/>')
-        star = "#f4a070"
-        cx, cy = 86, base - 10
-        ptsl = []
-        for k in range(10):
-            a = -math.pi / 2 + math.pi * k / 5
-            rr = 12 if k % 2 == 0 else 5
-            ptsl.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
-        pic.add(poly(ptsl, style(star, line, 2)))
+        # a clam and a pebble: a starfish would look like the star-shaped bullets
+        clam = "#f4b890"
+        pic.add(f'<path d="M74,{base} C72,{base - 20} 100,{base - 20} 98,{base}Z" {style(clam, line, 2)}/>')
+        pic.add(f'<path d="M80,{base - 2} Q86,{base - 12} 92,{base - 2}" fill="none" stroke="{dark(clam, 0.25)}" stroke-width="2"/>')
+        pic.add(ellipse(108, base - 4, 8, 5, style(dark(v["soil"], 0.05), line, 2)))
     elif deco == "snowbush":
         outlined_blobs(pic, [(50, base - 14, 16), (70, base - 20, 20), (88, base - 12, 14)], v["mid"], line, 2.5)
         outlined_blobs(pic, [(52, base - 24, 9), (70, base - 34, 11), (88, base - 21, 7)], "#ffffff", line, 2)
         pic.add(rect(34, base - 6, 70, 8, style("#ffffff"), r=4))
     elif deco == "crystals":
-        crystal(pic, 64, base + 1, 0.5, v["acc"], line)
+        rounded_crystals(pic, 64, base + 1, v["acc"], line)
     elif deco == "steamrock":
-        pic.add(poly([(36, base), (46, base - 22), (64, base - 30), (84, base - 20), (94, base)], style(v["top2"], line, 2.5)))
-        pic.add(f'<path d="M52,{base - 12} l10,-4 l8,6" fill="none" stroke="{v["soil2"]}" stroke-width="3" stroke-linecap="round"/>')
+        pic.add(f'<path d="M36,{base} C36,{base - 26} 52,{base - 32} 64,{base - 31} C80,{base - 30} 94,{base - 22} 94,{base}Z" '
+                f'{style(v["top2"], line, 2.5)}/>')
+        pic.add(f'<path d="M52,{base - 12} q9,-8 18,2" fill="none" stroke="{v["soil2"]}" stroke-width="3" stroke-linecap="round"/>')
         for k, (x, y, r) in enumerate(((60, base - 40, 6), (68, base - 50, 7), (62, base - 58, 5))):
             pic.add(circle(x, y, r, style("#ffffff", op=0.45)))
     elif deco == "lantern":

@@ -47,7 +47,8 @@ def palm(pic, x, y, s, lean, trunk, leaf, line):
 
 
 def deco(pic, v, rnd):
-    sand = haze(v["top"], v, 0.2)
+    # The beach behind is sun-bleached, paler than the sand she runs on.
+    sand = haze(mix(v["top"], v["sky"][1], 0.6), v, 0.2)
     w = Wave(rnd, 470, [(2, 10), (3, 6), (6, 3)])
     trunk = haze(v["wood"], v, 0.12)
     leaf = haze(v["mid"], v, 0.12)
@@ -63,8 +64,10 @@ def deco(pic, v, rnd):
         x = rnd.uniform(0, W)
         y = w.y(x) + 4
         for o in offsets(x, 20):
-            pic.add(f'<path d="M{f(x + o - 12)},{f(y)} L{f(x + o - 8)},{f(y - 22)} L{f(x + o - 2)},{f(y)} L{f(x + o + 3)},{f(y - 28)} '
-                    f'L{f(x + o + 7)},{f(y)} L{f(x + o + 13)},{f(y - 18)} L{f(x + o + 14)},{f(y)}Z" {style(grass, mix(grass, v["line"], 0.4), 2)}/>')
+            # dune grass in soft round-tipped tufts
+            pic.add(f'<path d="M{f(x + o - 12)},{f(y)} C{f(x + o - 12)},{f(y - 20)} {f(x + o - 4)},{f(y - 22)} {f(x + o - 2)},{f(y - 8)} '
+                    f'C{f(x + o - 2)},{f(y - 28)} {f(x + o + 8)},{f(y - 28)} {f(x + o + 7)},{f(y - 8)} '
+                    f'C{f(x + o + 9)},{f(y - 18)} {f(x + o + 15)},{f(y - 16)} {f(x + o + 14)},{f(y)}Z" {style(grass, mix(grass, v["line"], 0.4), 2)}/>')
     rock = haze(mix(v["far"], v["line"], 0.2), v, 0.1)
     for i in range(3):
         x = rnd.uniform(0, W)

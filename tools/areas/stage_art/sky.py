@@ -2,7 +2,7 @@
 and the haze that pales far scenery towards the horizon colour.
 """
 
-from .draw import W, H, mix, desat, style, poly, circle, rect, offsets, outlined_blobs
+from .draw import W, H, f, mix, desat, style, poly, circle, rect, offsets, outlined_blobs
 
 
 def sky(pic, v, rnd):
@@ -56,3 +56,25 @@ def clouds(pic, v, rnd, n=4, ymin=60, ymax=260, scale=1.0, op=0.9):
 
 def haze(c, v, t):
     return desat(mix(c, v["sky"][1], t), 0.25)
+
+
+STRIP_W, STRIP_H = 1152, 256   # the run screen's cloud strip: 18 x 4 units, tiles left and right
+
+
+def strip(pic, v, rnd, n=5):
+    """The cloud strip drifting in front of the back picture, in the stage's own cloud colour: a
+    soft outline, a shaded underside and a light top, each cloud a row of overlapping puffs. All
+    opaque (the rasteriser fades shape by shape, so a faded cloud would show its own puffs)."""
+    body = v["cloud"]
+    shade = mix(body, v["sky"][0], 0.25)
+    line = mix(body, v["sky"][0], 0.6)
+    for i in range(n):
+        cx = (i + rnd.uniform(0.15, 0.85)) * STRIP_W / n
+        cy = rnd.uniform(70, 120)
+        s = rnd.uniform(0.75, 1.1)
+        puffs = [(-78, 30, 26), (-43, 8, 36), (0, 0, 42), (40, 18, 30), (68, 34, 22)]
+        for o in offsets(cx, 110 * s, STRIP_W):
+            for fill, grow, dy in ((line, 3.5, 0), (shade, 0, 0), (body, -2, -3)):
+                blobs = "".join(f'<circle cx="{f(cx + o + dx * s)}" cy="{f(cy + (py + dy) * s)}" r="{f(r * s + grow)}"/>'
+                                for dx, py, r in puffs)
+                pic.add(f'<g fill="{fill}">{blobs}</g>')

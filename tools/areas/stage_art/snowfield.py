@@ -34,10 +34,16 @@ def back(pic, v, rnd):
                 pic.add(poly([(peak[0] - hw * k, peak[1] + hh * k * 1.1), peak, (peak[0] + hw * k, peak[1] + hh * k * 1.1),
                               (peak[0] + hw * k * 0.45, peak[1] + hh * k * 0.8), (peak[0], peak[1] + hh * k * 1.25),
                               (peak[0] - hw * k * 0.5, peak[1] + hh * k * 0.85)], style(cap, line, 2)))
-    band(pic, Wave(rnd, 470, [(1, 8), (3, 6)]), haze("#f4f8fc", v, 0.25), mix(v["far"], v["line"], 0.15), 2)
+    # The snowfields behind lie in the peaks' shade, so the sunlit snow she runs on stands out.
+    band(pic, Wave(rnd, 470, [(1, 8), (3, 6)]), shade(v, 0.6), mix(v["far"], v["line"], 0.15), 2)
     if v["id"] == "snowfall":
         for _ in range(90):
             pic.add(circle(rnd.uniform(0, W), rnd.uniform(0, HORIZON), rnd.choice([2, 2.5, 3.5]), style("#ffffff", op=0.75)))
+
+
+def shade(v, t):
+    """Snow in shade: white towards the far peaks' blue by t."""
+    return mix("#f6f9fd", dark(v["far"], 0.3), t)
 
 
 def pine(pic, x, y, s, fill, line, snow):
@@ -52,7 +58,7 @@ def pine(pic, x, y, s, fill, line, snow):
 
 def deco(pic, v, rnd):
     w1 = Wave(rnd, 450, [(2, 16), (3, 10)])
-    bank = haze("#f6f9fd", v, 0.22)
+    bank = shade(v, 0.7)
     band(pic, w1, bank, mix(bank, v["line"], 0.25), 2.5)
     tree = haze(v["mid"], v, 0.15)
     line = mix(tree, v["line"], 0.45)
@@ -60,6 +66,6 @@ def deco(pic, v, rnd):
         x = (i + rnd.uniform(0.15, 0.85)) * W / 7
         s = rnd.uniform(0.8, 1.2)
         for o in offsets(x, 50 * s):
-            pine(pic, x + o, w1.y(x) + 30, s, tree, line, haze("#ffffff", v, 0.1))
+            pine(pic, x + o, w1.y(x) + 30, s, tree, line, shade(v, 0.35))
     w2 = Wave(rnd, 492, [(1, 8), (4, 7), (7, 3)])
-    band(pic, w2, haze("#ffffff", v, 0.15), mix(bank, v["line"], 0.3), 3)
+    band(pic, w2, shade(v, 0.85), mix(bank, v["line"], 0.3), 3)

@@ -58,5 +58,5 @@ def deco(pic, v, rnd):
     for i in range(6):
         x = rnd.uniform(20, W - 80)
         y = w.y(x) + rnd.uniform(30, 90)
-        pic.add(f'<path d="M{f(x)},{f(y)} l18,-8 l14,10 l22,-6" fill="none" stroke="{glow}" stroke-width="4" '
+        pic.add(f'<path d="M{f(x)},{f(y)} q9,-8 18,-6 t14,6 t22,-4" fill="none" stroke="{glow}" stroke-width="4" '
                 f'stroke-linecap="round" stroke-linejoin="round" opacity="0.85"/>')
