@@ -48,7 +48,7 @@ def normalised(log_value, digits=4):
 
 # --- prices -----------------------------------------------------------------------------------
 
-PRICE_BASE = 400.0   # price of the first attack level
+PRICE_BASE = 4000.0  # price of the first attack level
 PRICE_DECADES = 16   # prices rise by at most this many powers of ten ...
 PRICE_SPAN = 420.0   # ... approached over this many levels
 
@@ -119,8 +119,13 @@ def required_level(stage):
 
 STRIKES = [16, 24]        # strikes to beat a wave's reference enemy at the required level
 INCOME_FACTOR = 1.6       # a stage's points buy its attack step, plus 60 % for the other kinds
-STAGE_SECONDS = 45        # running time of one stage (two run-ups and two fights)
-COIN_EQUIVALENTS = 40     # bronze-coin values picked up per stage
+STAGE_SECONDS = 40        # running time of one stage at Lreq (two 8 s run-ups, the two fights, the corpses)
+# Coins: the ground holds about COINS_PER_UNIT bronze-coin values a steady player picks up per
+# unit run (silver 10, gold 50; tools/balance measures it on the generated ground), and the
+# scroll speed climbs from 10 to 50 over a run's first 40 s: the first stage of an area covers
+# about 800 units, the later ones 2,000.
+COINS_PER_UNIT = 0.5
+STAGE_DISTANCE = [800, 2000, 2000]
 EXP_WAVE = [0.8, 1.2]     # share of a stage's enemy points by wave
 EXP_PER_WAVE = 1.2        # big enemies (1.0) and stage enemies (~0.2) of a wave, in TekiExp
 RUN_SHARE, COIN_SHARE, EXP_SHARE = 0.40, 0.25, 0.35
@@ -152,7 +157,7 @@ def wave_rows():
             rows.append({
                 "WaveNo": f"{area + 1}-{local + 1}-{wave + 1}",
                 "RunScore": run_score(income),
-                "CoinScore": max(1, round_sig(COIN_SHARE * income / COIN_EQUIVALENTS, 2)),
+                "CoinScore": max(1, round_sig(COIN_SHARE * income / (COINS_PER_UNIT * STAGE_DISTANCE[local]), 2)),
                 "StageLuck": 1 + (2 * stage) // 3,
                 "TekiHp": hp,
                 "TekiHpKeisuu": hp_exp,
