@@ -14,8 +14,10 @@ COIN_VALUE = {1: 1, 2: 10, 3: 50}   # bronze, silver, gold in bronze-coin values
 SPOT_RADIUS = 0.35
 HER_HEIGHT = 1.3
 HER_HALF_WIDTH = 0.3
-CATCH_RUNNING = 1.0    # a spot she runs through (its circle reaches her box over solid ground)
-CATCH_JUMPING = 0.35   # a spot above her head or over a gap: she jumps for some of them
+CATCH_RUNNING = 0.7    # a spot she runs through (its circle reaches her box over solid ground)
+CATCH_JUMPING = 0.25   # a spot above her head or over a gap: she jumps for some of them
+# (both measured with the game's bot: 0.43 bronze-coin values a unit in area 1 against 0.61
+# with every spot taken that she runs through and a third of the others)
 JUNCTION = 0.375       # the spawner's mean gap between two segments (0 to 0.75)
 
 # A player who never touches: her feet follow gravity off an edge, the world moves at the scroll
