@@ -183,7 +183,8 @@ def main(argv):
     problems = []
     if not first_buys:
         problems.append("the first run does not buy the first attack level")
-    print("area  runs  ATK on entry  Lreq  boss s at Lreq (mid, boss x3)   points/run   idle alive")
+    print("area  runs  ATK on entry  Lreq  boss s at Lreq (mid, boss x3)   points/run   idle alive  "
+          "levels on entry (--levels)")
     rng = random.Random(13)
     for area in areas:
         row = next((r for r in rows if r["area"] == area.number), None)
@@ -198,7 +199,8 @@ def main(argv):
             pts = sum(r.points for r in row["results"]) / max(1, len(row["results"]))
             print(f"{area.number:4}  {row['runs']:4}  {row['entry']['ATK']:12}  {lreq:4.0f}  "
                   f"{' '.join(f'{s:4.1f}' if s is not None else '   -' for s in fights)}  {fmt(pts):>11}  "
-                  f"{alive:6.1%}{'  (no enemies yet: a stand-in mid-boss and boss)' if stand_in else ''}")
+                  f"{alive:6.1%}  {','.join(str(row['entry'][k]) for k in ec.KINDS):>20}"
+                  f"{'  (no enemies yet: stand-ins)' if stand_in else ''}")
             if row["runs"] > MAX_RUNS:
                 problems.append(f"area {area.number} takes {row['runs']} runs (at most {MAX_RUNS})")
             if not row["cleared"]:
