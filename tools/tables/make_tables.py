@@ -6,7 +6,9 @@
 
 Run from anywhere: python3 tools/tables/make_tables.py [--check]
 With --check nothing is written; the exit code says whether the files are up to date.
-The formulas below are the ones README.md explains; change both together.
+The formulas below are the ones README.md explains; change both together. The coin values also
+follow the coins of the areas' generated ground (content/AreaData, content/Ground), so a change
+to the ground's coins needs a new run of this script.
 """
 
 import json
@@ -193,6 +195,10 @@ def main(argv):
         densities = coin_densities()
     except ground.ContentError as e:
         print(f"content error: {e}", file=sys.stderr)
+        return 1
+    except (KeyError, IndexError, TypeError, ValueError) as e:
+        print(f"content error: an area template or ground segment is malformed ({type(e).__name__}: {e})",
+              file=sys.stderr)
         return 1
     outputs = {OUT / "PlayerStatusData.json": document(player_rows()), OUT / "WaveData.json": document(wave_rows(densities))}
     stale = [p for p, text in outputs.items() if not p.exists() or p.read_text(encoding="utf-8") != text]
