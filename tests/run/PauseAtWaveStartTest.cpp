@@ -50,12 +50,14 @@ protected:
         RunScreen::TearDown();
     }
     // A run after the first (no tutorial story pausing it), the same every time, with every heart
-    // bought so that the small enemies of the run-up do not end it first.
+    // bought so that the small enemies of the run-up do not end it first, on ground she crosses
+    // without a jump.
     void Start() {
         StartRun([](kz::PlayerDataManagerScript& p) {
             p.GameData.TutorialSt = 1;
             (*p.GameData.LvData)[static_cast<size_t>(kz::EN_LV_KIND::HP)] = kz::MaxLevelOf(kz::EN_LV_KIND::HP);
         });
+        OnlyGroundSheRunsOver();
     }
     // The frame of the trace line that starts with `event`, 0 if none yet.
     static uint64_t FrameOf(const std::string& event) {

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "player/Jumper.h"
 #include "run/RunGameManagerScript.h"
+#include "world/StageControllerScript.h"
 
 namespace kz::test {
 
@@ -42,6 +43,20 @@ protected:
         World().Scenes().LoadScene("MainScene");
         host_->Frames(1);
         ASSERT_NE(Run(), nullptr);
+    }
+    /// For a test in which she never jumps: from now on the spawner lays only the area's flat and
+    /// floating-floor ground, since every area's ground asks for a jump within seconds.
+    void OnlyGroundSheRunsOver() {
+        StageControllerScript* stages = nullptr;
+        // The pooler fills the list on the run manager's first frame, before any ground is laid.
+        ASSERT_TRUE(FramesUntil([&] {
+            stages = Run() ? Run()->StageCtlSc.Get() : nullptr;
+            return stages && !stages->StageDatas.empty() && !stages->StageDatas[0].GroundObj.empty();
+        }, 5));
+        ASSERT_NE(Run()->Status(), EN_GAME_STATUS::RUN_START) << "the ground is being laid already";
+        std::erase_if(stages->StageDatas[0].GroundObj, [](const eng::Handle<eng::Node>& copy) {
+            return !copy || !(copy->Name().starts_with("Flat") || copy->Name().starts_with("Air"));
+        });
     }
     /// Runs frames until `done` holds (true) or `maxFrames` have passed (false).
     bool FramesUntil(const std::function<bool()>& done, int maxFrames) {

@@ -277,6 +277,7 @@ TEST_F(RunScreenTest, PointsPerSecondFollowTheWaveRow) {
 
 TEST_F(RunScreenTest, TheGaugeEntersTheMidBossSegmentAfterTheRunUp) {
     StartRun();
+    OnlyGroundSheRunsOver();
     RunningWithPlayer();
     Player()->SetMutekiFlg(true);
     const float ct0 = Run()->AreaGageCt;

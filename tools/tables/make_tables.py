@@ -6,7 +6,9 @@
 
 Run from anywhere: python3 tools/tables/make_tables.py [--check]
 With --check nothing is written; the exit code says whether the files are up to date.
-The formulas below are the ones README.md explains; change both together.
+The formulas below are the ones README.md explains; change both together. The coin values also
+follow the coins of the areas' generated ground (content/AreaData, content/Ground), so a change
+to the ground's coins needs a new run of this script.
 """
 
 import json
@@ -15,6 +17,9 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(ROOT / "tools" / "balance"))
+import ground  # noqa: E402  (the coins of the areas' generated ground)
 OUT = ROOT / "content" / "tables"
 GENERATOR = "tools/tables/make_tables.py"
 MODEL = "tools/tables/README.md"
@@ -48,7 +53,7 @@ def normalised(log_value, digits=4):
 
 # --- prices -----------------------------------------------------------------------------------
 
-PRICE_BASE = 400.0   # price of the first attack level
+PRICE_BASE = 4000.0  # price of the first attack level
 PRICE_DECADES = 16   # prices rise by at most this many powers of ten ...
 PRICE_SPAN = 420.0   # ... approached over this many levels
 
@@ -119,8 +124,12 @@ def required_level(stage):
 
 STRIKES = [16, 24]        # strikes to beat a wave's reference enemy at the required level
 INCOME_FACTOR = 1.6       # a stage's points buy its attack step, plus 60 % for the other kinds
-STAGE_SECONDS = 45        # running time of one stage (two run-ups and two fights)
-COIN_EQUIVALENTS = 40     # bronze-coin values picked up per stage
+STAGE_SECONDS = 40        # running time of one stage at Lreq (two 8 s run-ups, the two fights, the corpses)
+# Coins: the scroll speed climbs from 10 to 50 over a run's first 40 s, so the first stage of an
+# area covers about 800 units and the later ones 2,000; per unit a steady player picks up the
+# bronze-coin values (silver 10, gold 50) that the area's generated ground holds, as
+# tools/balance/ground.py counts them.
+STAGE_DISTANCE = [800, 2000, 2000]
 EXP_WAVE = [0.8, 1.2]     # share of a stage's enemy points by wave
 EXP_PER_WAVE = 1.2        # big enemies (1.0) and stage enemies (~0.2) of a wave, in TekiExp
 RUN_SHARE, COIN_SHARE, EXP_SHARE = 0.40, 0.25, 0.35
@@ -138,7 +147,16 @@ def run_score(income):
     return max(10, round_sig(per_second, 2) // 10 * 10)
 
 
-def wave_rows():
+def coin_densities(content=ROOT / "content"):
+    """Bronze-coin values picked up per unit run, per area (1..32), from the generated ground."""
+    cache, out = {}, []
+    for a in range(1, 33):
+        rel = f"AreaData/Area{a}Obj.json"
+        out.append(ground.load_area_ground(content, ground.read_json(content, rel), rel, cache).coins_per_unit(1.0))
+    return out
+
+
+def wave_rows(densities):
     rows = []
     for stage in range(STAGES):
         level = required_level(stage)
@@ -152,7 +170,7 @@ def wave_rows():
             rows.append({
                 "WaveNo": f"{area + 1}-{local + 1}-{wave + 1}",
                 "RunScore": run_score(income),
-                "CoinScore": max(1, round_sig(COIN_SHARE * income / COIN_EQUIVALENTS, 2)),
+                "CoinScore": max(1, round_sig(COIN_SHARE * income / (densities[min(area, 31)] * STAGE_DISTANCE[local]), 2)),
                 "StageLuck": 1 + (2 * stage) // 3,
                 "TekiHp": hp,
                 "TekiHpKeisuu": hp_exp,
@@ -173,7 +191,16 @@ def document(rows):
 
 def main(argv):
     check = "--check" in argv[1:]
-    outputs = {OUT / "PlayerStatusData.json": document(player_rows()), OUT / "WaveData.json": document(wave_rows())}
+    try:
+        densities = coin_densities()
+    except ground.ContentError as e:
+        print(f"content error: {e}", file=sys.stderr)
+        return 1
+    except (KeyError, IndexError, TypeError, ValueError) as e:
+        print(f"content error: an area template or ground segment is malformed ({type(e).__name__}: {e})",
+              file=sys.stderr)
+        return 1
+    outputs = {OUT / "PlayerStatusData.json": document(player_rows()), OUT / "WaveData.json": document(wave_rows(densities))}
     stale = [p for p, text in outputs.items() if not p.exists() or p.read_text(encoding="utf-8") != text]
     if check:
         for p in stale:
