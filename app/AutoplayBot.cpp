@@ -30,7 +30,10 @@ constexpr std::string_view kJump = "TouchDown";
 // Where it presses when no such area can be touched (a fade covers it): the lower middle of the
 // reference screen, clear of the pause button.
 constexpr eng::ScreenPoint kTapPoint{568, 440};
-constexpr float kHomeX = -7;
+// A jump for a pit or wall closer than this (plus a little per unit of speed) is the last moment.
+constexpr float kLastMoment = 0.35f;
+// Half her body's width: her front meets a wall this far ahead of her middle.
+constexpr float kHalfWidth = 0.3f;
 constexpr float kPit = -100;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -221,19 +224,27 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         if ((shortTap_ && holdTime_ >= 2 * kStep) || (holdTime_ > 3 * kStep && vy <= 0.5f) || holdTime_ > 0.8f) Release();
         return;
     }
-    bool want = false;
-    if (player->Grounded()) want = JumpNeeded(pos.y, speed);
-    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f)
-        want = FallEndsInPit(pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale());
+    // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
+    float obstacle = -1;
+    if (player->Grounded()) obstacle = ObstacleAhead(pos.x, pos.y, speed);
+    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f &&
+             FallEndsBadly(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale()))
+        obstacle = 0;
 
-    if (!want) {
+    if (obstacle < 0) {
         hesitate_ = -1;
         return;
     }
-    if (hesitate_ < 0 && random_.Chance(settings_.hesitateChance)) hesitate_ = random_.Range(0.12f, 0.3f);
+    if (hesitate_ < 0 && random_.Chance(settings_.hesitateChance)) {
+        hesitate_ = random_.Range(0.12f, 0.3f);
+        frozen_ = random_.Chance(settings_.frozenChance);
+        eng::Trace::Event("autoplay", "hesitate", hesitate_, "frozen", frozen_ ? 1 : 0);
+    }
     if (hesitate_ > 0) {
         hesitate_ -= kStep;
-        if (hesitate_ > 0) return;
+        // Late is not never: at the last moment she goes, unless this hesitation is a real miss.
+        const bool lastMoment = !frozen_ && player->Grounded() && obstacle <= kLastMoment + 0.03f * speed;
+        if (hesitate_ > 0 && !lastMoment) return;
     }
     hesitate_ = -1;
     shortTap_ = random_.Chance(settings_.shortTapChance);
@@ -252,25 +263,25 @@ float AutoplayBot::GroundAt(float x) const {
     return hit ? hit->point.y : kPit;
 }
 
-bool AutoplayBot::JumpNeeded(float footY, float speed) const {
+float AutoplayBot::ObstacleAhead(float x, float footY, float speed) const {
     // What lies under her path in the next moment: a pit or a wall means jump now.
     const float reach = 0.45f + speed * 0.09f;
-    for (float dx = 0.35f; dx <= reach; dx += 0.15f) {
-        const float g = GroundAt(kHomeX + dx);
-        if (g <= footY - 4.0f) return true;   // a pit (or a drop too deep to see the bottom)
-        if (g > footY + 0.35f) return true;   // a step up or a wall
+    for (float dx = kLastMoment; dx <= reach; dx += 0.15f) {
+        const float g = GroundAt(x + dx);
+        if (g <= footY - 4.0f) return dx;  // a pit (or a drop too deep to see the bottom)
+        if (g > footY + 0.35f) return dx;  // a step up or a wall
     }
-    return false;
+    return -1;
 }
 
-bool AutoplayBot::FallEndsInPit(float y, float vy, float speed, float gravity) const {
-    // Follow her fall; where the ground meets it is where she lands.
-    float t = 0;
-    while (t < 1.5f) {
-        t += 0.02f;
+bool AutoplayBot::FallEndsBadly(float x, float y, float vy, float speed, float gravity) const {
+    // Follow her fall: she lands where the ground meets her feet, but the side of a ledge higher
+    // than her feet stops her front and she slides down it.
+    for (float t = 0.02f; t < 1.5f; t += 0.02f) {
         const float fy = y + vy * t - 0.5f * gravity * t * t;
         if (fy < -6.0f) return true;
-        const float g = GroundAt(kHomeX + speed * t);
+        if (GroundAt(x + kHalfWidth + speed * t) > fy + 0.1f) return true;
+        const float g = GroundAt(x + speed * t);
         if (g > kPit && fy <= g + 0.05f) return false;  // lands on ground
     }
     return true;

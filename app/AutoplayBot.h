@@ -32,7 +32,8 @@ struct RunSnapshot;
 struct AutoplaySettings {
     int runs = 0;              // stop after this many runs; 0: play on
     uint64_t seed = 0;
-    float hesitateChance = 0.06f;  // a needed jump comes late
+    float hesitateChance = 0.06f;  // a needed jump comes late...
+    float frozenChance = 0.3f;     // ...and of those, this share too late (the rest at the last moment)
     float shortTapChance = 0.04f;  // a jump is let go at once
     float mikiriSlowChance = 0.1f;   // a threat within her mikiri reach is answered late (0.03–0.15 s)
     bool buysLevels = true;    // spends its points on the result screen
@@ -75,9 +76,11 @@ private:
     void Release();
     /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
     float GroundAt(float x) const;
-    bool JumpNeeded(float footY, float speed) const;
-    /// `gravity`: her downward acceleration in play.
-    bool FallEndsInPit(float y, float vy, float speed, float gravity) const;
+    /// How far ahead of her (x) the ground asks for a jump now — a pit, a step up or a wall within
+    /// the next moment's run — or -1 when it does not.
+    float ObstacleAhead(float x, float footY, float speed) const;
+    /// Her fall ends in a pit or against the side of a ledge. `gravity`: her downward acceleration.
+    bool FallEndsBadly(float x, float y, float vy, float speed, float gravity) const;
     /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
     bool ThreatInReach(const eng::Vec3& pos) const;
 
@@ -100,6 +103,7 @@ private:
     float holdTime_ = 0;
     bool shortTap_ = false;
     float hesitate_ = -1;  // >= 0: counting down before a late jump
+    bool frozen_ = false;  // this late jump does not come at the last moment
     std::string scene_;
     double sceneTime_ = 0;
     bool spent_ = false;  // points spent on this visit of the result screen
