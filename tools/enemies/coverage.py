@@ -142,6 +142,13 @@ def _curve(game, signature):
         big = [en for en in game.enemies if game.fam_of(en[0]) == fam and en[3] in BIG]
         first = [en for en in big if en[0] == areas[0]]
         later = [en for en in big if en[0] != areas[0]]
+        prev = None
+        for a in areas:
+            pace = _pace([en for en in big if en[0] == a])
+            if prev is not None and pace + 1e-9 < prev:
+                raise DesignError(f"curve: area {a} is easier than area {a - 1} (pace of its mid-bosses and bosses "
+                                  f"{pace:.3f} < {prev:.3f})")
+            prev = pace
         new = {p for en in first for p in en[4]} - seen
         for p in sorted(new):
             with_p = [en for en in first if p in en[4]]
@@ -154,13 +161,6 @@ def _curve(game, signature):
                 raise DesignError(f"curve: family {fam}: its signature {_name(names, p)} is {_share(first, p):.0%} of "
                                   f"area {areas[0]}'s attacks, denser than in its later areas ({_share(later, p):.0%})")
         seen |= {p for en in big for p in en[4]}
-        prev = None
-        for a in areas:
-            pace = _pace([en for en in big if en[0] == a])
-            if prev is not None and pace + 1e-9 < prev:
-                raise DesignError(f"curve: area {a} is easier than area {a - 1} (pace of its mid-bosses and bosses "
-                                  f"{pace:.3f} < {prev:.3f})")
-            prev = pace
         fam_pace = _pace(big)
         if prev_fam_pace is not None and fam_pace <= prev_fam_pace:
             raise DesignError(f"curve: family {fam} is not harder than {prev_fam} (pace {fam_pace:.3f} <= {prev_fam_pace:.3f})")
