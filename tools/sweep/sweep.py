@@ -4,6 +4,7 @@ expects on entering it (tools/tables/README.md), or of every challenge at each o
 and a table of what came of it.
 
     python3 tools/sweep/sweep.py [--binary build/kazekiri] [--areas 1-32] [--seed 1] [--jobs 4]
+    python3 tools/sweep/sweep.py --ready-for 2      (at the levels of each area's last stage)
     python3 tools/sweep/sweep.py --challenges [--levels 0-2]
 
 Each run plays on a fresh save in a temporary folder with --fast (simulated frames, no sleeping).
@@ -32,12 +33,12 @@ def lreq(stage):
     return 1.5 + 1.9 * stage + 0.012 * stage ** 2
 
 
-def model_levels(area):
-    """ATK, FIRST, RENZOKU, HP, JUMP, LUCK of a steady player entering the area (1..32): attack at
-    the area's first Lreq, the two multipliers at half of it (the health model counts follow-ups at
+def model_levels(area, stage=0):
+    """ATK, FIRST, RENZOKU, HP, JUMP, LUCK of a steady player entering the area (1..32), or ready
+    for its stage 1..2 (0: entering): attack at that stage's Lreq, the two multipliers at half of it (the health model counts follow-ups at
     half the attack level; first hits cost half as much), a heart or a jump once the attack has
     passed the level it is priced like, luck a level for every three of attack."""
-    atk = round(lreq((area - 1) * 3))
+    atk = round(lreq((area - 1) * 3 + stage))
     half = min(299, round(atk / 2))
     return (atk, half, half, sum(atk >= a for a in HEART_AT), sum(atk >= a for a in JUMP_AT), min(99, atk // 3))
 
@@ -74,6 +75,8 @@ def main(argv):
     ap.add_argument("--areas", type=lambda t: span(t, 1, 32), default=list(range(1, 33)))
     ap.add_argument("--challenges", action="store_true", help="play the 16 challenges instead of the areas")
     ap.add_argument("--levels", type=lambda t: span(t, 0, 2), default=[0, 1, 2], help="challenge levels")
+    ap.add_argument("--ready-for", type=int, choices=(0, 1, 2), default=0,
+                    help="the levels for the area's stage 0 (entering it, the default), 1 or 2 (its last)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     ap.add_argument("--timeout", type=int, default=900, help="seconds of real time per run")
@@ -89,7 +92,7 @@ def main(argv):
     else:
         jobs = []
         for a in args.areas:
-            lv = model_levels(a)
+            lv = model_levels(a, args.ready_for)
             jobs.append((str(a), ["--area", str(a), "--levels", ",".join(map(str, lv))], lv[3] + 1))
         head = "area"
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
