@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz install clean
+.PHONY: all deps configure build run test bench fuzz install clean sweep
 
 all: build
 
@@ -22,6 +22,12 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The bot plays every area once, headless and --fast, at the levels the balance model expects on
+# entering it, and prints a table (tools/sweep/sweep.py; SWEEP_ARGS="--challenges" plays the challenges).
+SWEEP_ARGS ?=
+sweep: build
+	@python3 tools/sweep/sweep.py --binary $(BUILD_DIR)/kazekiri $(SWEEP_ARGS)
 
 # The program in $(PREFIX)/bin, its content in $(PREFIX)/share/kazekiri (root may be needed for /usr/local).
 PREFIX ?= /usr/local

@@ -170,6 +170,7 @@ int RunApplication(int argc, const char* const* argv) {
             g.ChLvData = g.LvData;
         });
     }
+    PlayerDataManagerScript::SetChallengeFromCommandLine(opt.challenge, opt.challengeLevel);
     struct ScratchCleanup {
         std::filesystem::path dir;
         ~ScratchCleanup() {

@@ -89,6 +89,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     std::string levels;
     app.add_option("--levels", levels,
                    "With --autoplay: the fresh save's levels ATK,FIRST,RENZOKU,HP,JUMP,LUCK (six numbers within their caps)");
+    CLI::Option* challenge = app.add_option("--challenge", out.challenge,
+                                            "With --autoplay: every run is challenge K (0-15: areas 17-32, fixed parameters)")
+                                 ->check(CLI::Range(0, 15));
+    CLI::Option* challengeLevel =
+        app.add_option("--challenge-level", out.challengeLevel, "With --challenge: its level L (0-2, default 0)")
+            ->check(CLI::Range(0, 2));
     std::optional<int> pattern;
     app.add_option("--pattern", pattern, "With --scene PatternLab: show bullet pattern N (0 to 42) first");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
@@ -152,6 +158,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     }
     if ((out.area > 0 || !levels.empty()) && !out.autoplay) {
         cerr << "kazekiri: --area and --levels need --autoplay\n\n" << app.help();
+        return 2;
+    }
+    if (challenge->count() && !out.autoplay) {
+        cerr << "kazekiri: --challenge needs --autoplay\n\n" << app.help();
+        return 2;
+    }
+    if (challengeLevel->count() && !challenge->count()) {
+        cerr << "kazekiri: --challenge-level needs --challenge\n\n" << app.help();
+        return 2;
+    }
+    if (challenge->count() && (out.area > 0 || !levels.empty())) {
+        cerr << "kazekiri: --challenge plays its own area with fixed parameters: drop --area and --levels\n\n" << app.help();
         return 2;
     }
     if (!levels.empty()) {

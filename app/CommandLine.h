@@ -33,6 +33,8 @@ struct LaunchOptions {
     int area = 0;            // with autoplay: the fresh save starts at this area (1-based; 0: the first)
     std::optional<std::array<int, 6>> levels;  // with autoplay: the fresh save's six levels, ATK … LUCK
     int pattern = -1;        // with --scene PatternLab: the bullet pattern shown first (−1: the scene's own)
+    int challenge = -1;      // with autoplay: every run is this challenge (0-15; −1: normal play)
+    int challengeLevel = 0;  // ... at this level (0-2)
 };
 
 /// The bullet stress scene and the most bullets --bullets takes.

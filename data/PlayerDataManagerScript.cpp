@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "data/SaveFile.h"
 #include "engine/core/Node.h"
@@ -80,6 +82,17 @@ std::function<void(GameDataClass&)>& FreshRecordSetup() {
 
 void PlayerDataManagerScript::SetFreshRecordSetup(std::function<void(GameDataClass&)> setup) { FreshRecordSetup() = std::move(setup); }
 
+namespace {
+std::pair<int, int>& CommandLineChallenge() {
+    static std::pair<int, int> challenge{-1, -1};
+    return challenge;
+}
+}  // namespace
+
+void PlayerDataManagerScript::SetChallengeFromCommandLine(int no, int lv) {
+    CommandLineChallenge() = no < 0 ? std::pair{-1, -1} : std::pair{no, lv};
+}
+
 PlayerDataManagerScript* PlayerDataManagerScript::Instance() { return SharedInstance().Get(); }
 
 PlayerDataManagerScript::PlayerDataManagerScript()
@@ -117,7 +130,7 @@ void PlayerDataManagerScript::Awake() {
     ExPlayerData = res.Load<Entity_PlayerStatusData>("PlayerStatusData");
     StageClearFlg = ResultNextAreaFlg = KoukokuWaitFlg = WebWaitFlg = RunPauseFlg = false;
     CustomBannerDialogFlg = MyWebDialogFlg = false;
-    ChallengeNo = ChallengeLv = -1;
+    std::tie(ChallengeNo, ChallengeLv) = CommandLineChallenge();
     if (!IsConfigured()) UsePlatformDataFolder();
     if (settings_.dataFolder.empty()) eng::Log::Dev("player data: no data folder, the record stays in memory");
     DataLoad();

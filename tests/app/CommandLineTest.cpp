@@ -125,8 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--autoplay", "--levels", "-1,0,0,0,0,0"}, "--levels: expected six levels"},
         BadValue{{"--scene", "PatternLab", "--pattern", "43"}, "--pattern: expected a bullet pattern number from 0 to 42"},
         BadValue{{"--pattern", "1"}, "--pattern needs --scene PatternLab"},
+        BadValue{{"--autoplay", "--challenge", "16"}, "--challenge"}, BadValue{{"--challenge", "3"}, "--challenge needs --autoplay"},
+        BadValue{{"--autoplay", "--challenge", "3", "--challenge-level", "3"}, "--challenge-level"},
+        BadValue{{"--autoplay", "--challenge-level", "1"}, "--challenge-level needs --challenge"},
+        BadValue{{"--autoplay", "--challenge", "3", "--area", "5"}, "--challenge plays its own area with fixed parameters"},
         BadValue{{"--version=maybe"}, "--version"},
         BadValue{{"save", "repair"}, "verb"}, BadValue{{"save", "show", "--data-dir"}, "--data-dir"}));
+
+TEST(CommandLineExact, AChallengeTakesItsNumberAndLevel) {
+    const char* argv[] = {"kazekiri", "--autoplay", "--challenge", "15", "--challenge-level", "2"};
+    kz::LaunchOptions opt;
+    std::ostringstream out, err;
+    ASSERT_FALSE(kz::ParseCommandLine(6, argv, opt, out, err)) << err.str();
+    EXPECT_EQ(opt.challenge, 15);
+    EXPECT_EQ(opt.challengeLevel, 2);
+    const char* plain[] = {"kazekiri", "--autoplay"};
+    kz::LaunchOptions opt2;
+    ASSERT_FALSE(kz::ParseCommandLine(2, plain, opt2, out, err)) << err.str();
+    EXPECT_EQ(opt2.challenge, -1);
+}
 
 TEST(CommandLineExact, ZeroFramesIsNoLimitAndTheSeedTakesItsWholeRange) {
     const char* argv[] = {"kazekiri", "--frames", "0", "--seed", "18446744073709551615"};

@@ -44,8 +44,8 @@ protected:
     }
 };
 
-TEST_F(AreaEnemies, TheMeadowAreasLinkTheirWavesBodiesAndStageEnemies) {
-    for (int area = 1; area <= 4; ++area) {
+TEST_F(AreaEnemies, EveryAreaLinksItsWavesBodiesAndStageEnemies) {
+    for (int area = 1; area <= 32; ++area) {
         SCOPED_TRACE("area " + std::to_string(area));
         kz::StageControllerScript& ctl = Area(area);
 
@@ -58,8 +58,8 @@ TEST_F(AreaEnemies, TheMeadowAreasLinkTheirWavesBodiesAndStageEnemies) {
             EXPECT_FALSE(body->AtkData.empty());
             EXPECT_TRUE(body->AtkPointTransform.Id().IsTemplateLocal());
             for (const kz::ST_ATK_DATA& slot : body->AtkData) {
-                EXPECT_NE(slot.AtkKind, kz::EN_TEKI_ATK_PATARN::NOT_ATK);
-                EXPECT_TRUE(slot.AtkObj) << slot.AtkObj.path;
+                // A slot that fires nothing (a wind-up alone) needs no template.
+                EXPECT_EQ(static_cast<bool>(slot.AtkObj), slot.AtkKind != kz::EN_TEKI_ATK_PATARN::NOT_ATK) << slot.AtkObj.path;
                 EXPECT_GT(slot.PoolNum, 0);
             }
         }
@@ -115,21 +115,6 @@ TEST_F(AreaEnemies, TheMeadowAreasLinkTheirWavesBodiesAndStageEnemies) {
             ASSERT_FALSE(row.ShutuKind.empty());
             for (auto sk : row.ShutuKind) EXPECT_LT(static_cast<size_t>(sk), ctl.StageShutuDatas.size());
         }
-    }
-}
-
-TEST_F(AreaEnemies, AreasWithoutALayoutHaveEmptyWaves) {
-    for (int area : {5, 32}) {
-        SCOPED_TRACE("area " + std::to_string(area));
-        kz::StageControllerScript& ctl = Area(area);
-        EXPECT_TRUE(ctl.TekiBaseObj.empty());
-        EXPECT_TRUE(ctl.StageTekiData.empty());
-        for (const kz::StageDataClass& stage : ctl.StageDatas)
-            for (const auto& w : stage.WaveObj) {
-                ASSERT_NE(w.Get(), nullptr);
-                EXPECT_TRUE(w.Get()->GetComponent<kz::WaveObjScript>()->TekiObj.empty());
-                EXPECT_EQ(w.Get()->ChildCount(), 0u);
-            }
     }
 }
 

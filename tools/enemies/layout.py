@@ -13,12 +13,14 @@ from pathlib import Path
 import enums
 
 DESIGN = Path(__file__).resolve().parent / "design.json"
+FAMILY_DESIGNS = Path(__file__).resolve().parent / "families"   # one <family>.json per family
 AREA_DESIGN = Path(__file__).resolve().parents[1] / "areas" / "design.json"
 
 ROLES = {"Zako": "ZAKO", "TyuuBoss": "TYUUBOSS", "Boss": "BOSS"}   # body -> the type it is drawn for
 ROLE_OF_TYPE = {"ZAKO": "Zako", "TAMA": "Zako", "TYUUBOSS": "TyuuBoss", "BOSS": "Boss"}
 NODE_NAME = {"ZAKO": "Zako", "TAMA": "Tama", "TYUUBOSS": "TyuuBoss", "BOSS": "Boss"}
-BULLETS = ("Small", "Needle", "Star", "Spark", "Orb")           # Enemies/Tama/<name>
+BULLETS = ("Small", "Needle", "Star", "Spark", "Orb", "OrbDrift")   # Enemies/Tama/<name>
+DRIFTING = {"ATK_ATK_POS_RANDOM_FIX_TAMA": "OrbDrift"}   # no speed of its own: it drifts with the ground
 OBJECTS = {"ATK_BLOCK_OTOSI": "Block", "ATK_FOG": "Fog", "ATK_TUKIDASU": "Spike"}
 STAGE_BULLETS = ("StageSmall", "StageNeedle", "StageSpark")
 STAGE_OBJECTS = {"ATK_BLOCK_OTOSI": "Block"}
@@ -40,6 +42,7 @@ KIND_KEYS = {"like", "No", "STekiKind", "figure", "PoolNum", "STekiAtkPatarn", "
 SHUTU_KEYS = {"like", "StageTekiShutugenP", "RenzokuCt", "RenzokuTime", "STekiNum", "fPara1", "note"}
 STAGE_KEYS = {"StageTekiKind", "STekiCtMin", "STekiCtMax", "waves", "note"}
 AREA_KEYS = {"bodies", "stageTeki", "shutu", "stages", "note"}
+FAMILY_FILE_KEYS = {"about", "family", "signature", "bodies", "stageKinds", "shutu", "areas", "note"}
 
 
 class DesignError(Exception):
@@ -61,11 +64,38 @@ def read_json(path):
         raise DesignError(f"{path}: {e}")
 
 
+def load_design(main=None, folder=None):
+    """design.json with every families/<family>.json merged in: a family file brings one family's
+    bodies, stage-enemy kinds, appearance patterns, signature and areas."""
+    design = read_json(main or DESIGN)
+    folder = FAMILY_DESIGNS if folder is None else folder
+    families = design.setdefault("families", {})
+    areas = design.setdefault("areas", {})
+    for path in sorted(Path(folder).glob("*.json")):
+        entry = read_json(path)
+        if not isinstance(entry, dict):
+            raise DesignError(f"{path.name}: expected an object")
+        unknown = sorted(set(entry) - FAMILY_FILE_KEYS)
+        if unknown:
+            raise DesignError(f"{path.name}: unknown key {unknown[0]!r}")
+        fam = entry.get("family")
+        if fam != path.stem:
+            raise DesignError(f"{path.name}: names the family {fam!r}, not {path.stem!r}")
+        if fam in families:
+            raise DesignError(f"{path.name}: family {fam} is designed twice (also in {DESIGN.name})")
+        families[fam] = {k: entry[k] for k in ("bodies", "stageKinds", "shutu", "signature") if k in entry}
+        for key, area in entry.get("areas", {}).items():
+            if key in areas:
+                raise DesignError(f"{path.name}: area {key} is designed twice")
+            areas[key] = area
+    return design
+
+
 class Design:
     """The checked design: bodies per family, layouts per area."""
 
     def __init__(self, design=None, area_design=None, game_enums=None):
-        self.raw = read_json(DESIGN) if design is None else design
+        self.raw = load_design() if design is None else design
         area_design = read_json(AREA_DESIGN) if area_design is None else area_design
         try:
             self.enums, arrays = enums.load() if game_enums is None else game_enums
@@ -146,6 +176,9 @@ class Design:
             raise DesignError(f"{where}: AtkObj {obj!r} is not a bullet ({', '.join(BULLETS)})")
         if kind_name in ZIGZAG and obj != "Spark":
             raise DesignError(f"{where}: a zigzag bullet is a Spark, not {obj!r}")
+        if (obj == "OrbDrift") != (kind_name in DRIFTING):
+            raise DesignError(f"{where}: only {', '.join(DRIFTING)} fires the drifting OrbDrift "
+                              f"(a drift adds the scroll to every other shot), not {kind_name} with {obj!r}")
         return {
             "AtkKind": kind,
             "AtkObj": f"Enemies/Tama/{obj}" if obj else None,

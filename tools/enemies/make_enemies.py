@@ -15,6 +15,7 @@ layout) and stop with "design error: ..." on the first broken rule. content/READ
 the table.
 
     layout.py   the table and its checks, the body and area pieces made from it
+    coverage.py the whole game's rules: everything used, each family its own, a rising curve
     enums.py    the game's enumerations, read from its headers
 """
 
@@ -28,6 +29,7 @@ import generated  # noqa: E402  (tools/common: checking or writing the generated
 sys.dont_write_bytecode = True   # no __pycache__ left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import layout  # noqa: E402  (same folder)
+import coverage  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -40,7 +42,9 @@ def main(argv):
     if check is None:
         return 2
     try:
-        files = layout.body_files(layout.Design())
+        design = layout.Design()
+        coverage.check(design)
+        files = layout.body_files(design)
     except layout.DesignError as e:
         print(f"design error: {e}", file=sys.stderr)
         return 1

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""The bot across the game: one headless run of every area at the levels the balance model
+expects on entering it (tools/tables/README.md), or of every challenge at each of its levels,
+and a table of what came of it.
+
+    python3 tools/sweep/sweep.py [--binary build/kazekiri] [--areas 1-32] [--seed 1] [--jobs 4]
+    python3 tools/sweep/sweep.py --ready-for 2      (at the levels of each area's last stage)
+    python3 tools/sweep/sweep.py --challenges [--levels 0-2]
+
+Each run plays on a fresh save in a temporary folder with --fast (simulated frames, no sleeping).
+The exit code is 0 once every run ended without an error (lost runs included: the table tells).
+"""
+
+import argparse
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LINE = re.compile(r"run=\d+ area=(\d+) stage=(\d+) points=(\d+) hearts=(\d+) end=(\w+) seconds=([\d.]+)")
+HEART_AT = (4, 24, 60, 120)   # the attack level at which each heart level is priced
+JUMP_AT = (2, 14, 40, 90)     # the same for the jumps
+CHALLENGE_HEARTS = (3, 3, 3)  # hearts of a challenge at its levels 0, 1, 2
+
+
+def lreq(stage):
+    """The attack level the model expects for a stage (0..95)."""
+    return 1.5 + 1.9 * stage + 0.012 * stage ** 2
+
+
+def model_levels(area, stage=0):
+    """ATK, FIRST, RENZOKU, HP, JUMP, LUCK of a steady player entering the area (1..32), or ready
+    for its stage 1..2 (0: entering): attack at that stage's Lreq, the two multipliers at half of it (the health model counts follow-ups at
+    half the attack level; first hits cost half as much), a heart or a jump once the attack has
+    passed the level it is priced like, luck a level for every three of attack."""
+    atk = round(lreq((area - 1) * 3 + stage))
+    half = min(299, round(atk / 2))
+    return (atk, half, half, sum(atk >= a for a in HEART_AT), sum(atk >= a for a in JUMP_AT), min(99, atk // 3))
+
+
+def span(text, lo, hi):
+    m = re.fullmatch(r"(\d+)(?:-(\d+))?", text)
+    if not m:
+        raise argparse.ArgumentTypeError(f"expected N or N-M, got {text!r}")
+    a, b = int(m.group(1)), int(m.group(2) or m.group(1))
+    if not lo <= a <= b <= hi:
+        raise argparse.ArgumentTypeError(f"expected numbers from {lo} to {hi}, got {text!r}")
+    return list(range(a, b + 1))
+
+
+def play(binary, flags, seed, timeout):
+    with tempfile.TemporaryDirectory(prefix="kazekiri-sweep-") as data:
+        cmd = [str(binary), "--headless", "--fast", "--autoplay", "--runs", "1", "--seed", str(seed),
+               "--data-dir", data, *flags]
+        try:
+            p = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout,
+                               env={**os.environ, "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"})
+        except subprocess.TimeoutExpired:
+            return None, f"no end within {timeout} s"
+    m = LINE.search(p.stdout)
+    if p.returncode != 0 or not m:
+        err = (p.stderr.strip().splitlines() or ["no run line"])[-1]
+        return None, f"exit {p.returncode}: {err}"
+    return m, None
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--binary", default=str(ROOT / "build" / "kazekiri"))
+    ap.add_argument("--areas", type=lambda t: span(t, 1, 32), default=list(range(1, 33)))
+    ap.add_argument("--challenges", action="store_true", help="play the 16 challenges instead of the areas")
+    ap.add_argument("--levels", type=lambda t: span(t, 0, 2), default=[0, 1, 2], help="challenge levels")
+    ap.add_argument("--ready-for", type=int, choices=(0, 1, 2), default=0,
+                    help="the levels for the area's stage 0 (entering it, the default), 1 or 2 (its last)")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    ap.add_argument("--timeout", type=int, default=900, help="seconds of real time per run")
+    ap.add_argument("--content-dir", help="play this content instead of the program's own")
+    args = ap.parse_args(argv[1:])
+    if not Path(args.binary).is_file():
+        print(f"sweep: no program at {args.binary} (build it first: make build)", file=sys.stderr)
+        return 2
+    if args.challenges:
+        jobs = [(f"{k + 17} (ch {k} L{lv})", ["--challenge", str(k), "--challenge-level", str(lv)], CHALLENGE_HEARTS[lv])
+                for k in range(16) for lv in args.levels]
+        head = "challenge"
+    else:
+        jobs = []
+        for a in args.areas:
+            lv = model_levels(a, args.ready_for)
+            jobs.append((str(a), ["--area", str(a), "--levels", ",".join(map(str, lv))], lv[3] + 1))
+        head = "area"
+    with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        extra = ["--content-dir", args.content_dir] if args.content_dir else []
+        results = list(pool.map(lambda j: play(args.binary, j[1] + extra, args.seed, args.timeout), jobs))
+    print(f"| {head} | levels | cleared | stage reached | seconds | hearts lost |")
+    print("|---|---|---|---|---|---|")
+    cleared = errors = 0
+    for (name, flags, hearts), (m, err) in zip(jobs, results):
+        levels = "fixed" if args.challenges else flags[3]
+        if err:
+            errors += 1
+            print(f"| {name} | {levels} | error | — | — | {err} |")
+            continue
+        won = m.group(5) == "cleared"
+        cleared += won
+        lost = max(0, hearts - int(m.group(4)))
+        print(f"| {name} | {levels} | {'yes' if won else 'no'} | {m.group(2)} | {math.floor(float(m.group(6)))} | {lost} |")
+    print(f"\n{cleared} of {len(jobs)} cleared, {errors} errors (seed {args.seed})")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
