@@ -112,19 +112,27 @@ void AutoplayBot::FrameEnd(eng::World& world) {
 void AutoplayBot::SpendPoints() {
     PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
     if (!pdata) return;
+    // The steady player of the balance model (tools/balance/economy.py, buy): a heart or a jump as
+    // soon as the attack level reaches the level its price is set for, then attack while it can be
+    // paid, then with what is left the two multipliers up to half the attack level and luck to a third.
+    static constexpr int kHeartAt[] = {4, 24, 60, 120};
+    static constexpr int kJumpAt[] = {2, 14, 40, 90};
     static constexpr const char* kKindNames[] = {"ATK", "FIRST_ATK", "RENZOKU_ATK", "HP", "JUMP", "LUCK"};
+    const auto lv = [&](EN_LV_KIND k) { return pdata->GetLvData(k); };
     for (;;) {
-        int best = -1;
-        int64_t bestCost = 0;
-        for (int k = 0; k < static_cast<int>(EN_LV_KIND::PARA_NUM); ++k) {
-            const auto kind = static_cast<EN_LV_KIND>(k);
-            if (!pdata->CanBuyLevel(kind)) continue;
-            const int64_t cost = pdata->NextLevelCost(kind);
-            if (best < 0 || cost < bestCost) best = k, bestCost = cost;
-        }
-        if (best < 0 || !pdata->BuyLevel(static_cast<EN_LV_KIND>(best))) return;
-        eng::Trace::Event("autoplay", "buy", kKindNames[best], "level", pdata->GetLvData(static_cast<EN_LV_KIND>(best)), "cost",
-                          bestCost);
+        const int atk = lv(EN_LV_KIND::ATK);
+        const int hp = lv(EN_LV_KIND::HP), jump = lv(EN_LV_KIND::JUMP);
+        EN_LV_KIND kind;
+        if (hp < 4 && atk >= kHeartAt[hp] && pdata->CanBuyLevel(EN_LV_KIND::HP)) kind = EN_LV_KIND::HP;
+        else if (jump < 4 && atk >= kJumpAt[jump] && pdata->CanBuyLevel(EN_LV_KIND::JUMP)) kind = EN_LV_KIND::JUMP;
+        else if (pdata->CanBuyLevel(EN_LV_KIND::ATK)) kind = EN_LV_KIND::ATK;
+        else if (2 * lv(EN_LV_KIND::RENZOKU_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::RENZOKU_ATK)) kind = EN_LV_KIND::RENZOKU_ATK;
+        else if (2 * lv(EN_LV_KIND::FIRST_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::FIRST_ATK)) kind = EN_LV_KIND::FIRST_ATK;
+        else if (3 * lv(EN_LV_KIND::LUCK) < atk && pdata->CanBuyLevel(EN_LV_KIND::LUCK)) kind = EN_LV_KIND::LUCK;
+        else return;
+        const int64_t cost = pdata->NextLevelCost(kind);
+        if (!pdata->BuyLevel(kind)) return;
+        eng::Trace::Event("autoplay", "buy", kKindNames[static_cast<int>(kind)], "level", lv(kind), "cost", cost);
     }
 }
 

@@ -3,9 +3,9 @@
 // the ground ahead of the girl and jumps gaps and steps (holding for a full jump, jumping again in
 // the air when a fall would end in a pit); by a seeded chance it hesitates or lets go too early,
 // so it misses sometimes and long unattended sessions go through every path — falls, restarts,
-// stage changes, clears and game overs. On the result screen it spends its points, a level at a
-// time, on whichever of the six levels is cheapest (attack first at equal prices: the tables price
-// each kind like the attack level at which a player wants it). On the other screens it taps to go on. Its touches land on
+// stage changes, clears and game overs. On the result screen it spends its points as the balance
+// model's steady player does (hearts and jumps at their price points, attack, then the rest). On
+// the other screens it taps to go on. Its touches land on
 // the touch areas that do what it wants (jump, go on), wherever the window's size puts them. It
 // reports one line per finished run and asks the program to quit after the number of runs it was
 // given, or when no run has started or ended for a long while (Stalled()).
@@ -70,7 +70,7 @@ public:
 private:
     void PlayRun(eng::World& world, const RunSnapshot& run);
     void TapThrough(eng::World& world);
-    /// Buys levels with all the points it has, cheapest first.
+    /// Buys levels with the points it has, as the balance model's steady player does.
     void SpendPoints();
     void Press(eng::World& world, std::string_view operation);
     void Release();
