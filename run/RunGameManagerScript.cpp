@@ -27,6 +27,7 @@
 #include "run/LevelManager.h"
 #include "run/WarrningScript.h"
 #include "screens/FadeCanvasScript.h"
+#include "screens/SceneChange.h"
 #include "screens/StageStartStoryScript.h"
 #include "world/BGImageManagerScript.h"
 #include "world/MultipleObjectPooler.h"
@@ -607,8 +608,7 @@ eng::Routine RunGameManagerScript::ChangeGamenCoroutine() {
         eng::Handle<AdManager> h = ads;
         co_await eng::WaitUntil([h] { return !h || h->InterstitialCloseFlg; });
     }
-    eng::Trace::Event("scene", "to", nextScene_);
-    if (Async) Async->SetAllowSceneActivation(true);
+    if (Async) AllowActivation(GetWorld(), *Async);
 }
 
 }  // namespace kz

@@ -1,6 +1,6 @@
 #pragma once
-// The boot screen: uncovers itself, loads the title screen in the background and, once it is
-// ready, fades to black and lets it take over.
+// The boot screen: it uncovers itself, blinks its loading label while the title screen loads in
+// the background and, once that is ready, fades to black and lets the title take over.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -27,9 +27,11 @@ public:
         v("FadeSc", FadeSc);
     }
 
+    void Awake() override;
     void Start() override;
 
 private:
+    void FadeOutEnd();
     eng::Routine WaitAndLeave();
 };
 
