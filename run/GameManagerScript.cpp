@@ -7,6 +7,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/Trace.h"
+#include "screens/PlaceholderScreenScript.h"
+#include "screens/TitleManagerScript.h"
 
 namespace kz {
 
@@ -44,16 +47,16 @@ void GameManagerScript::Start() {
 void GameManagerScript::Update() {
     if (duplicate_) return;
     const auto* input = GetWorld().GetSystem<eng::InputSystem>();
-    if (input && input->BackPressed() && BackButtonAction) {
-        const std::function<void()> action = BackButtonAction;  // it may replace itself
-        action();
-    }
+    if (!input || !input->BackPressed()) return;
+    eng::Trace::Event("back", "action", BackButtonAction.Name());
+    const BackAction action = BackButtonAction;  // it may replace itself
+    action();
 }
 
 void GameManagerScript::SetBackButtonApplicationQuit() {
-    BackButtonAction = [h = eng::Handle<GameManagerScript>(this)] {
+    BackButtonAction = BackAction("quit", [h = eng::Handle<GameManagerScript>(this)] {
         if (h) h->ApplicationQuit();
-    };
+    });
 }
 
 void GameManagerScript::ApplicationQuit() {
@@ -83,8 +86,48 @@ void GameManagerScript::OnApplicationPause(bool paused) {
     else CustomBannerView();
 }
 
-// STAND-IN(ads): the web page and house banner dialogs.
-void GameManagerScript::WebKoukokuView() { eng::Log::Dev("web page dialog not built yet"); }
-void GameManagerScript::CustomBannerView() { eng::Log::Dev("house banner dialog not built yet"); }
+bool GameManagerScript::ResumeDialogAllowed() {
+    if (!PDataMSc) PDataMSc = PlayerDataManagerScript::Instance();
+    PlayerDataManagerScript* pdata = PDataMSc.Get();
+    if (!CheckNetwork() || !pdata) return false;
+    if (pdata->GameData.PlayCt == 0) return false;
+    if (pdata->RunPauseFlg) return false;
+    if (pdata->WebWaitFlg) {
+        // Back from an ad or an outside page: that return shows nothing.
+        pdata->WebWaitFlg = false;
+        return false;
+    }
+    if (pdata->CustomBannerDialogFlg || pdata->MyWebDialogFlg) return false;
+    // Not while the screen is locked (a fade, a dialog or a screen change): a dialog opened then
+    // would stop time under a loading screen and die with it.
+    if (const auto* title = GetWorld().FindObjectOfType<TitleManagerScript>(); title && title->CheckButton()) return false;
+    if (const auto* result = GetWorld().FindObjectOfType<PlaceholderScreenScript>(); result && result->ButtonLock) return false;
+    return GetWorld().FindWithTag("DialogCanvasTag") != nullptr;
+}
+
+bool GameManagerScript::OpenResumeDialog(const eng::TemplateRef& dialog, const char* kind) {
+    if (!ResumeDialogAllowed()) return false;
+    eng::Trace::Event("resume", "dialog", kind);
+    if (!dialog) {
+        eng::Log::Dev(kind, " dialog not built yet");  // STAND-IN(ads): the web page and house banner dialogs
+        return true;
+    }
+    FadeOnOff = false;
+    if (eng::Node* fade = GetWorld().FindWithTag("FadeCanvasTag")) {
+        FadeOnOff = fade->ActiveSelf();
+        fade->SetActive(false);
+    }
+    GetWorld().GetTime().timeScale = 0;
+    GetWorld().Instantiate(dialog, GetWorld().FindWithTag("DialogCanvasTag"));
+    return true;
+}
+
+void GameManagerScript::WebKoukokuView() {
+    if (OpenResumeDialog(PreWebViewObj, "web")) FirstKidouSt = 0;
+}
+
+void GameManagerScript::CustomBannerView() {
+    if (OpenResumeDialog(PreCustomViewObj, "banner") && PDataMSc) PDataMSc->CustomBannerDialogFlg = true;
+}
 
 }  // namespace kz

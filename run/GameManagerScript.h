@@ -5,6 +5,8 @@
 // copy destroys itself.
 #include <functional>
 
+#include "run/BackAction.h"
+
 #include "common/EN_GAMEN_ST.h"
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
@@ -20,7 +22,7 @@ public:
     bool DebugFlg = false;
     eng::Handle<PlayerDataManagerScript> PDataMSc;
     /// What the back key does now; screens and dialogs set it and put back the previous one.
-    std::function<void()> BackButtonAction;
+    BackAction BackButtonAction;
     eng::TemplateRef PreWebViewObj;
     bool FadeOnOff = false;
     eng::TemplateRef PreCustomViewObj;
@@ -36,8 +38,13 @@ public:
     void SetBackButtonApplicationQuit();
     void ApplicationQuit();
     bool CheckNetwork();
+    /// The web page dialog (first qualifying return) and the house banner (later ones), each only
+    /// when every check of ResumeDialogAllowed holds.
     void WebKoukokuView();
     void CustomBannerView();
+    /// Internet reachable, a run finished, no run paused, no ad or link just left for (that flag
+    /// is consumed), neither dialog open, the screen not locked, and a dialog parent.
+    bool ResumeDialogAllowed();
 
     void Awake() override;
     void Start() override;
@@ -46,6 +53,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    bool OpenResumeDialog(const eng::TemplateRef& dialog, const char* kind);
     bool duplicate_ = false;
 };
 

@@ -24,9 +24,9 @@ void PlaceholderScreenScript::Start() {
         if (BackScene.empty()) {
             gm->SetBackButtonApplicationQuit();
         } else {
-            gm->BackButtonAction = [self = eng::Handle<PlaceholderScreenScript>(this)] {
+            gm->BackButtonAction = BackAction("title", [self = eng::Handle<PlaceholderScreenScript>(this)] {
                 if (self) self->TitleButtonOn();
-            };
+            });
         }
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);

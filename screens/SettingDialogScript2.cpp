@@ -20,9 +20,9 @@ void SettingDialogScript2::Start() {
     DialogCanvasObj = GetWorld().Find("DialogCanvas");
     eng::Trace::Event("dialog", "open", GetNode().Name());
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [self = eng::Handle<SettingDialogScript2>(this)] {
+        gm->BackButtonAction = BackAction(CloseName(), [self = eng::Handle<SettingDialogScript2>(this)] {
             if (self) self->CloseDialog();
-        };
+        });
 }
 
 void SettingDialogScript2::SetSoundData(bool mute, int save) {

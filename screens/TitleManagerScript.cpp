@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kAllClearTitle = "全チャレンジクリア";
 constexpr const char* kAllClearMessage = "クリアおめでとうございます。\n\n参りました。やり込んでいただいて、ありがとうございます。";
 
-void BackKey(std::function<void()> action) {
+void BackKey(BackAction action) {
     if (GameManagerScript* gm = GameManagerScript::Instance()) gm->BackButtonAction = std::move(action);
 }
 
@@ -124,9 +124,9 @@ void TitleManagerScript::StartButtonOn() {
         popup->SetButtonCallBack([self = eng::Handle<TitleManagerScript>(this)](int k) {
             if (self) self->ModeChosen(k);
         });
-        BackKey([p = eng::Handle<PopupScript>(popup)] {
+        BackKey(BackAction("modesel.close", [p = eng::Handle<PopupScript>(popup)] {
             if (p) p->Button2();
-        });
+        }));
     }
 }
 
@@ -151,9 +151,9 @@ void TitleManagerScript::OpenChallengeSelect() {
     dialog->ParentCallBack = [self = eng::Handle<TitleManagerScript>(this)](int c) {
         if (self) self->ChallengeChosen(c);
     };
-    BackKey([d = eng::Handle<ChallengeSelDialogScript>(dialog)] {
+    BackKey(BackAction("challenge.close", [d = eng::Handle<ChallengeSelDialogScript>(dialog)] {
         if (d) d->CloseButtonOn();
-    });
+    }));
 }
 
 void TitleManagerScript::ChallengeChosen(int c) {
@@ -196,9 +196,9 @@ void TitleManagerScript::LineButtonOn() {
             if (self) self->ButtonLock = false;
             BackKeyQuits();
         });
-        BackKey([d = eng::Handle<LineDialogScript>(dialog)] {
+        BackKey(BackAction("line.close", [d = eng::Handle<LineDialogScript>(dialog)] {
             if (d) d->CloseButtonOn();
-        });
+        }));
     }
 }
 
