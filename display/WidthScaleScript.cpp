@@ -11,9 +11,10 @@ void WidthScaleScript::Awake() {
 }
 
 void WidthScaleScript::Fit(eng::Vec2 screen) {
+    // Height and depth stay as they are now (a screen manager may scale the node itself).
     const float s = CoverScale(screen);
-    eng::Vec3 scale = base_;
-    if (s != 0) scale.x = s + 0.01f;
+    eng::Vec3 scale = GetNode().LocalScale();
+    scale.x = s != 0 ? s + 0.01f : base_.x;
     GetNode().SetLocalScale(scale);
     TraceFit("node", GetNode(), "width", scale.x, screen);
 }

@@ -80,13 +80,7 @@ void RunGameManagerScript::Awake() {
     status_.Open();
     pools_.Open(*this);
 
-    // Screens narrower than the reference see more height; wider ones keep scale 1.
-    const eng::Vec2 screen = ScreenSize(GetWorld());
-    const float a = screen.x / screen.y;
-    const float scale = std::max(1.0f / (a / kReferenceAspect), 1.0f);
-    CameraSizeMin = scale * 3;
-    CameraSizeMax = scale * 5;
-    if (BGImageMSc) BGImageMSc->GetNode().SetLocalScale({scale, scale, scale});
+    FitScreen();
 
     PDataMSc = PlayerDataManagerScript::Instance();
     if (!PDataMSc)
@@ -201,16 +195,32 @@ void RunGameManagerScript::FirstFrame() {
     if (auto* services = world.GetSystem<eng::PlatformServices>())
         services->Usage().Record("Play", {{"AreaNo", StageNo / 3}, {"PlayCt", PDataMSc->GameData.PlayCt}});
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [self = eng::Handle<RunGameManagerScript>(this)] {
+        gm->BackButtonAction = BackAction("pause", [self = eng::Handle<RunGameManagerScript>(this)] {
             if (self) self->PauseButtonOn();
-        };
+        });
 }
 
 void RunGameManagerScript::SetPlayerDataFromSave() { PDataMSc->SetPlayerData(PlayerData); }
 
 // --- every frame --------------------------------------------------------------------------------
 
+void RunGameManagerScript::FitScreen() {
+    // Screens narrower than the reference see more height; wider ones keep scale 1.
+    const eng::Vec2 screen = ScreenSize(GetWorld());
+    const float a = screen.x / screen.y;
+    const float scale = std::max(1.0f / (a / kReferenceAspect), 1.0f);
+    // After a window resize the camera keeps its zoom relative to the new fit.
+    if (eng::Camera* cam = MainCamera.Get(); cam && fittedScreen_.x > 0)
+        cam->SetOrthographicSize(cam->OrthographicSize() * scale / fittedScale_);
+    fittedScreen_ = screen;
+    fittedScale_ = scale;
+    CameraSizeMin = scale * 3;
+    CameraSizeMax = scale * 5;
+    if (BGImageMSc) BGImageMSc->GetNode().SetLocalScale({scale, scale, scale});
+}
+
 void RunGameManagerScript::Update() {
+    if (const eng::Vec2 now = ScreenSize(GetWorld()); now.x != fittedScreen_.x || now.y != fittedScreen_.y) FitScreen();
     if (Status() == EN_GAME_STATUS::GROUND_OK) {
         StartRun();
         return;
@@ -337,9 +347,9 @@ bool RunGameManagerScript::CreateStory(int story_no) {
         return false;
     }
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [h = eng::Handle<StageStartStoryScript>(story)] {
+        gm->BackButtonAction = BackAction("story.skip", [h = eng::Handle<StageStartStoryScript>(story)] {
             if (h) h->SkipButtonOn();
-        };
+        });
     return true;
 }
 
@@ -347,9 +357,9 @@ void RunGameManagerScript::StoryEnd() {
     ReleaseAndCollect();
     UnPause();
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [self = eng::Handle<RunGameManagerScript>(this)] {
+        gm->BackButtonAction = BackAction("pause", [self = eng::Handle<RunGameManagerScript>(this)] {
             if (self) self->PauseButtonOn();
-        };
+        });
 }
 
 void RunGameManagerScript::ReleaseAndCollect() {
@@ -381,9 +391,9 @@ void RunGameManagerScript::Pause(bool pause_view) {
     if (pause_view && PrePauseObj) {
         eng::Node& dialog = GetWorld().Instantiate(*PrePauseObj.resource, DialogCanvasObj.Get());
         if (GameManagerScript* gm = GameManagerScript::Instance())
-            gm->BackButtonAction = [d = eng::Handle<eng::Node>(dialog)] {
+            gm->BackButtonAction = BackAction("resume", [d = eng::Handle<eng::Node>(dialog)] {
                 if (d) eng::InvokeOperation(*d, "TapEvent");
-            };
+            });
     }
 }
 

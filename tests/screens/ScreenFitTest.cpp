@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "display/ScreenFit.h"
+#include "player/Jumper.h"
+#include "run/RunGameManagerScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/screens/ScreenKit.h"
@@ -69,6 +71,34 @@ TEST_F(ScreenRefit, AResizeFitsTheTitleAgainAndBackWithoutCompounding) {
         EXPECT_EQ(backdrop->LocalScale().x, 1);
     }
     EXPECT_EQ(test::TraceLines::Count("fit canvas=Canvas match=1.0000 screen=2560x1080"), 2);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(ScreenRefit, NarrowingTheWindowDuringARunKeepsTheGirlOnScreen) {
+    Open();
+    Show("MainScene");
+    host->Frames(200);  // past the opening zoom
+    RunGameManagerScript* run = RunGameManagerScript::Instance();
+    ASSERT_NE(run, nullptr);
+    const eng::Camera* camera = run->MainCamera.Get();
+    const float wide = camera->OrthographicSize();
+    for (const auto [w, h] : {std::pair{640, 1136}, std::pair{800, 600}, std::pair{3440, 1440}, std::pair{1136, 640}}) {
+        host->Input().InjectResize(w, h);
+        host->Frames(2);
+        const Jumper* girl = run->CurrentPlayableCharacters();
+        ASSERT_NE(girl, nullptr);
+        const eng::Vec2 at = camera->WorldToScreen(girl->GetNode().Position());
+        EXPECT_GT(at.x, 0) << w << "x" << h;
+        EXPECT_LT(at.x, static_cast<float>(w) / 3) << w << "x" << h;
+        // The world's width stays that of the reference screen on screens narrower than it.
+        const float expected = wide * std::max(1.0f, 1.775f / (static_cast<float>(w) / static_cast<float>(h)));
+        EXPECT_NEAR(camera->OrthographicSize(), expected, 1e-3) << w << "x" << h;
+    }
 }
 
 }  // namespace
