@@ -7,6 +7,7 @@
 #include "player/Jumper.h"
 #include "run/RunGameManagerScript.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/screens/ScreenKit.h"
 
@@ -57,7 +58,7 @@ TEST_F(ScreenRefit, AResizeFitsTheTitleAgainAndBackWithoutCompounding) {
     Open();
     Show("TitleScene");
     const auto* scaler = World().Find("Canvas")->GetComponent<eng::CanvasScaler>();
-    eng::Node* backdrop = World().Find("/Canvas/Backdrop");
+    eng::Node* backdrop = World().Find("/Backdrop");
     EXPECT_EQ(scaler->matchWidthOrHeight, 0);
     EXPECT_EQ(backdrop->LocalScale().x, 1);
     for (int round = 0; round < 2; ++round) {
@@ -99,6 +100,29 @@ TEST_F(ScreenRefit, NarrowingTheWindowDuringARunKeepsTheGirlOnScreen) {
         const float expected = wide * std::max(1.0f, 1.775f / (static_cast<float>(w) / static_cast<float>(h)));
         EXPECT_NEAR(camera->OrthographicSize(), expected, 1e-3) << w << "x" << h;
     }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(ScreenRefit, ATapPlaysTheTapEffectAtTheTouchPoint) {
+    Open(1920, 1080);
+    Show("TitleScene");
+    const auto* camera = World().Find("Main Camera")->GetComponent<eng::Camera>();
+    const auto* effect = World().Find("TapEffect")->GetComponent<eng::ParticleSystem>();
+    EXPECT_FALSE(effect->IsPlaying());
+    const eng::Vec2 at{1500, 300};
+    host->Input().InjectPress(at);
+    host->Frames(1);
+    const eng::Vec3 expected = camera->ScreenToWorld(at);
+    const eng::Vec3 p = effect->GetNode().Position();
+    EXPECT_NEAR(p.x, expected.x, 1e-4);
+    EXPECT_NEAR(p.y, expected.y, 1e-4);
+    EXPECT_EQ(p.z, -4);
+    EXPECT_TRUE(effect->IsAlive());
 }
 
 }  // namespace
