@@ -65,13 +65,8 @@ eng::Routine ChangeMainSceneManagerScript::Leave() {
     if (LoadingText) tweens.Fade(LoadingText, 1.0f, 0.5f, {.loops = -1, .loopType = eng::LoopType::Yoyo});
     if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
     co_await WaitUntilReady(Async);
-    auto allow = [&world = GetWorld(), load = Async](int) { AllowActivation(world, *load); };
-    if (FadeSc) {
-        FadeSc->GetNode().SetActive(true);
-        FadeSc->FadeBlack(allow);
-    }
-    ReleaseAndCollect(GetWorld());
-    if (!FadeSc) allow(1);
+    // The next screen takes over once this one is black.
+    FadeToLoadedScene(GetWorld(), FadeSc.Get(), Async);
 }
 
 }  // namespace kz

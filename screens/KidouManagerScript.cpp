@@ -36,14 +36,8 @@ void KidouManagerScript::FadeOutEnd() {
 eng::Routine KidouManagerScript::WaitAndLeave() {
     co_await eng::WaitSeconds(0.5f);
     co_await WaitUntilReady(Async);
-    // The title takes over once the screen is black.
-    auto allow = [&world = GetWorld(), load = Async](int) { AllowActivation(world, *load); };
-    if (FadeSc) {
-        FadeSc->GetNode().SetActive(true);
-        FadeSc->FadeBlack(allow);
-    }
-    ReleaseAndCollect(GetWorld());
-    if (!FadeSc) allow(1);
+    // The next screen takes over once this one is black.
+    FadeToLoadedScene(GetWorld(), FadeSc.Get(), Async);
 }
 
 }  // namespace kz

@@ -86,14 +86,7 @@ void PlaceholderScreenScript::Leave(const std::string& scene) {
     ButtonLock = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE(EN_SE_SYSTEM::SE_PIKO_OK);
     async_ = BeginHeldLoad(GetWorld(), scene);
-    auto allow = [&world = GetWorld(), load = async_](int) { AllowActivation(world, *load); };
-    ReleaseAndCollect(GetWorld());
-    if (!FadeSc) {
-        allow(1);
-        return;
-    }
-    FadeSc->GetNode().SetActive(true);
-    FadeSc->FadeBlack(allow);
+    FadeToLoadedScene(GetWorld(), FadeSc.Get(), async_);
 }
 
 }  // namespace kz

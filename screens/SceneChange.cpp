@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Trace.h"
+#include "screens/FadeCanvasScript.h"
 
 namespace kz {
 
@@ -29,6 +30,16 @@ void ReleaseAndCollect(eng::World& world) {
     world.GetResources().ReleaseUnreferenced();
     world.CollectGarbage();
     world.CollectGarbage();
+}
+
+void FadeToLoadedScene(eng::World& world, FadeCanvasScript* fade, const std::shared_ptr<eng::SceneLoad>& load) {
+    auto allow = [&world, load](int) { AllowActivation(world, *load); };
+    if (fade) {
+        fade->GetNode().SetActive(true);
+        fade->FadeBlack(allow);
+    }
+    ReleaseAndCollect(world);
+    if (!fade) allow(1);
 }
 
 }  // namespace kz

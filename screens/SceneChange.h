@@ -15,6 +15,8 @@ class World;
 
 namespace kz {
 
+class FadeCanvasScript;
+
 /// The load progress from which the next screen counts as ready.
 inline constexpr float kSceneReady = 0.899f;
 
@@ -27,5 +29,8 @@ eng::Routine WaitUntilReady(std::shared_ptr<eng::SceneLoad> load);
 void AllowActivation(eng::World& world, eng::SceneLoad& load);
 /// The cleanup of every screen change: unreferenced resources released, garbage collected twice.
 void ReleaseAndCollect(eng::World& world);
+/// Shows the fade node and fades to black, cleans up, and lets the held load take over once the
+/// screen is black (at once without a fade).
+void FadeToLoadedScene(eng::World& world, FadeCanvasScript* fade, const std::shared_ptr<eng::SceneLoad>& load);
 
 }  // namespace kz

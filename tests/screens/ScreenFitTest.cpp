@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "display/CustomGraphicRaycaster.h"
 #include "display/ScreenFit.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "player/Jumper.h"
 #include "run/RunGameManagerScript.h"
 #include "engine/render/Camera.h"
@@ -123,6 +126,28 @@ TEST_F(ScreenRefit, ATapPlaysTheTapEffectAtTheTouchPoint) {
     EXPECT_NEAR(p.y, expected.y, 1e-4);
     EXPECT_EQ(p.z, -4);
     EXPECT_TRUE(effect->IsAlive());
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(ScreenRefit, AHitTestersPriorityDecidesWhichOverlappingCanvasIsTouchedFirst) {
+    Open();
+    Show("TitleScene");
+    const auto& ui = *World().GetSystem<eng::UiSystem>();
+    const eng::Vec2 middle{568, 320};
+    // An open dialog covers the title: the dialog canvas (sort order 10) takes the touch.
+    World().Instantiate(*World().GetResources().Load<eng::Template>("Dialogs/OKDialog"), World().Find("DialogCanvas"));
+    host->Frames(1);
+    ASSERT_TRUE(ui.Hit(middle));
+    EXPECT_EQ(ui.Hit(middle).canvas->GetNode().Name(), "DialogCanvas");
+    auto& raycaster = World().Find("Canvas")->AddComponent<CustomGraphicRaycaster>();
+    raycaster.priority = 20;
+    raycaster.Awake();  // as made from a layout with that priority
+    EXPECT_EQ(ui.Hit(middle).canvas->GetNode().Name(), "Canvas");
 }
 
 }  // namespace
