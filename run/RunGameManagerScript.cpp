@@ -12,6 +12,7 @@
 #include "common/EN_TEKI_POS_Y.h"
 #include "data/Decimal.h"
 #include "data/PlayerDataManagerScript.h"
+#include "display/ScreenFit.h"
 #include "enemies/TekiScript.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
@@ -39,18 +40,9 @@ namespace kz {
 namespace {
 
 constexpr float kReferenceAspect = 1.775f;
-constexpr float kDefaultScreenW = 1136, kDefaultScreenH = 640;
 constexpr float kMutekiSeconds = 1.5f;
 constexpr int kNormalAreaCount = 32;
 constexpr int kChallengeFirstArea = 16;
-
-eng::Vec2 ScreenSize(eng::World& world) {
-    if (const auto* r = world.GetSystem<eng::Renderer>()) {
-        const eng::Vec2 s = r->OutputSize();
-        if (s.x > 0 && s.y > 0) return s;
-    }
-    return {kDefaultScreenW, kDefaultScreenH};
-}
 
 // The area a run plays: the one after the last stage cleared, or the challenge's own.
 int AreaOfRun(int challengeNo, int stageClearNo) {
@@ -207,6 +199,7 @@ void RunGameManagerScript::SetPlayerDataFromSave() { PDataMSc->SetPlayerData(Pla
 void RunGameManagerScript::FitScreen() {
     // Screens narrower than the reference see more height; wider ones keep scale 1.
     const eng::Vec2 screen = ScreenSize(GetWorld());
+    if (screen.x <= 0 || screen.y <= 0) return;  // a minimised window has no shape to fit
     const float a = screen.x / screen.y;
     const float scale = std::max(1.0f / (a / kReferenceAspect), 1.0f);
     // After a window resize the camera keeps its zoom relative to the new fit.
@@ -217,6 +210,7 @@ void RunGameManagerScript::FitScreen() {
     CameraSizeMin = scale * 3;
     CameraSizeMax = scale * 5;
     if (BGImageMSc) BGImageMSc->GetNode().SetLocalScale({scale, scale, scale});
+    if (eng::Camera* cam = MainCamera.Get()) TraceFit("camera", cam->GetNode(), "size", CameraSizeMax, screen);
 }
 
 void RunGameManagerScript::Update() {
