@@ -52,8 +52,15 @@ TEST_F(TitleDialogs, ModeSelectLeadsToTheChallengeSelectShowingOpenChallengesAnd
         g.StoryClearNo = 35;
         *g.ChStageClearNo = {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     });
+    // The back key closes the mode select as its close button would.
     ASSERT_TRUE(Click("/Canvas/TouchArea"));
-    EXPECT_EQ(test::TraceLines::Count("popup open=ModeSelDialog"), 1);
+    Back();
+    EXPECT_EQ(test::TraceLines::Count("back action=modesel.close"), 1);
+    EXPECT_EQ(test::TraceLines::Count("popup close=ModeSelDialog button=2"), 1);
+    EXPECT_FALSE(Title().ButtonLock);
+    EXPECT_STREQ(GameManagerScript::Instance()->BackButtonAction.Name(), "quit");
+    ASSERT_TRUE(Click("/Canvas/TouchArea"));
+    EXPECT_EQ(test::TraceLines::Count("popup open=ModeSelDialog"), 2);
     ASSERT_TRUE(Click("/DialogCanvas/ModeSelDialog/Panel/Button2"));
     EXPECT_EQ(test::TraceLines::Count("popup close=ModeSelDialog button=1"), 1);
     ASSERT_NE(ChSel(), nullptr);
