@@ -1,5 +1,7 @@
 #include "run/GameManagerScript.h"
 
+#include <charconv>
+
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -57,6 +59,18 @@ void GameManagerScript::SetBackButtonApplicationQuit() {
     BackButtonAction = BackAction("quit", [h = eng::Handle<GameManagerScript>(this)] {
         if (h) h->ApplicationQuit();
     });
+}
+
+void GameManagerScript::NotifyUserInfoChanged(const std::map<std::string, std::string>& info) {
+    const auto it = info.find("unclaimedCount");
+    if (it == info.end()) return;
+    int count = 0;
+    const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), count);
+    if (error != std::errc() || end != it->second.data() + it->second.size()) {
+        eng::Log::Dev("unclaimedCount is not a number: ", it->second);
+        return;
+    }
+    eng::Log::Dev("unclaimedCount ", count);
 }
 
 void GameManagerScript::ApplicationQuit() {

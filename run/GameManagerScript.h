@@ -4,6 +4,8 @@
 // the application goes to the background. The first copy met survives screen changes; a later
 // copy destroys itself.
 #include <functional>
+#include <map>
+#include <string>
 
 #include "run/BackAction.h"
 
@@ -36,6 +38,8 @@ public:
     }
 
     void SetBackButtonApplicationQuit();
+    /// A platform notification: its "unclaimedCount", read as a whole number, is only logged.
+    void NotifyUserInfoChanged(const std::map<std::string, std::string>& info);
     void ApplicationQuit();
     bool CheckNetwork();
     /// The web page dialog (first qualifying return) and the house banner (later ones), each only
