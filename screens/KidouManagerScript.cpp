@@ -1,18 +1,12 @@
 #include "screens/KidouManagerScript.h"
 
-#include "common/EN_GAMEN_ST.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
-#include "run/GameManagerScript.h"
 #include "screens/FadeCanvasScript.h"
 #include "screens/SceneChange.h"
 
 namespace kz {
-
-void KidouManagerScript::Awake() {
-    if (GameManagerScript* gm = GameManagerScript::Instance()) gm->GamenStatus = EN_GAMEN_ST::KIDOU;
-}
 
 void KidouManagerScript::Start() {
     if (LoadingText) LoadingText->SetColor({0, 0, 0, 0});

@@ -1,6 +1,7 @@
 #pragma once
 // The boot screen: it uncovers itself, blinks its loading label while the title screen loads in
-// the background and, once that is ready, fades to black and lets the title take over.
+// the background and, once that is ready, fades to black and lets the title take over. The
+// application manager starts out on this screen (KIDOU), so it records nothing itself.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -27,7 +28,6 @@ public:
         v("FadeSc", FadeSc);
     }
 
-    void Awake() override;
     void Start() override;
 
 private:
