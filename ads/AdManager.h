@@ -26,6 +26,7 @@ public:
         InterstitialCloseFlg = false;
         return true;
     }
+    void ShowBanner() {}
     void HideBanner() {}
 
     void Awake() override;

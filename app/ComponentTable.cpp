@@ -6,6 +6,7 @@
 #include "app/SandboxScript.h"
 #include "audio/AudioGameComponents.h"
 #include "data/DataComponents.h"
+#include "display/DisplayComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -33,6 +34,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
     RegisterAdsComponents(registry);
     RegisterAudioGameComponents(registry);
     RegisterDataComponents(registry);
+    RegisterDisplayComponents(registry);
     RegisterEnemiesComponents(registry);
     RegisterGroundComponents(registry);
     RegisterPlayerComponents(registry);

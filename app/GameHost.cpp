@@ -19,7 +19,7 @@ GameHost::GameHost(HostSettings settings)
       scriptPlayer_(input_, {.outputSize = [this] { return renderer_.OutputSize(); }}),
       platform_({.dataFolder = settings_.dataDir,
                  .application = "kazekiri",
-                 .recordUrls = settings_.headless,
+                 .recordUrls = settings_.headless || settings_.offline,
                  .offline = settings_.offline}) {
     RegisterComponents(registry_);
 }

@@ -1,5 +1,7 @@
 #include "run/GameManagerScript.h"
 
+#include <charconv>
+
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -7,6 +9,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/Trace.h"
+#include "screens/PlaceholderScreenScript.h"
+#include "screens/TitleManagerScript.h"
 
 namespace kz {
 
@@ -44,16 +49,28 @@ void GameManagerScript::Start() {
 void GameManagerScript::Update() {
     if (duplicate_) return;
     const auto* input = GetWorld().GetSystem<eng::InputSystem>();
-    if (input && input->BackPressed() && BackButtonAction) {
-        const std::function<void()> action = BackButtonAction;  // it may replace itself
-        action();
-    }
+    if (!input || !input->BackPressed()) return;
+    eng::Trace::Event("back", "action", BackButtonAction.Name());
+    const BackAction action = BackButtonAction;  // it may replace itself
+    action();
 }
 
 void GameManagerScript::SetBackButtonApplicationQuit() {
-    BackButtonAction = [h = eng::Handle<GameManagerScript>(this)] {
+    BackButtonAction = BackAction("quit", [h = eng::Handle<GameManagerScript>(this)] {
         if (h) h->ApplicationQuit();
-    };
+    });
+}
+
+void GameManagerScript::NotifyUserInfoChanged(const std::map<std::string, std::string>& info) {
+    const auto it = info.find("unclaimedCount");
+    if (it == info.end()) return;
+    int count = 0;
+    const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), count);
+    if (error != std::errc() || end != it->second.data() + it->second.size()) {
+        eng::Log::Dev("unclaimedCount is not a number: ", it->second);
+        return;
+    }
+    eng::Log::Dev("unclaimedCount ", count);
 }
 
 void GameManagerScript::ApplicationQuit() {
@@ -83,8 +100,48 @@ void GameManagerScript::OnApplicationPause(bool paused) {
     else CustomBannerView();
 }
 
-// STAND-IN(ads): the web page and house banner dialogs.
-void GameManagerScript::WebKoukokuView() { eng::Log::Dev("web page dialog not built yet"); }
-void GameManagerScript::CustomBannerView() { eng::Log::Dev("house banner dialog not built yet"); }
+bool GameManagerScript::ResumeDialogAllowed() {
+    if (!PDataMSc) PDataMSc = PlayerDataManagerScript::Instance();
+    PlayerDataManagerScript* pdata = PDataMSc.Get();
+    if (!CheckNetwork() || !pdata) return false;
+    if (pdata->GameData.PlayCt == 0) return false;
+    if (pdata->RunPauseFlg) return false;
+    if (pdata->WebWaitFlg) {
+        // Back from an ad or an outside page: that return shows nothing.
+        pdata->WebWaitFlg = false;
+        return false;
+    }
+    if (pdata->CustomBannerDialogFlg || pdata->MyWebDialogFlg) return false;
+    // Not while the screen is locked (a fade, a dialog or a screen change): a dialog opened then
+    // would stop time under a loading screen and die with it.
+    if (const auto* title = GetWorld().FindObjectOfType<TitleManagerScript>(); title && title->CheckButton()) return false;
+    if (const auto* result = GetWorld().FindObjectOfType<PlaceholderScreenScript>(); result && result->ButtonLock) return false;
+    return GetWorld().FindWithTag("DialogCanvasTag") != nullptr;
+}
+
+bool GameManagerScript::OpenResumeDialog(const eng::TemplateRef& dialog, const char* kind) {
+    if (!ResumeDialogAllowed()) return false;
+    eng::Trace::Event("resume", "dialog", kind);
+    if (!dialog) {
+        eng::Log::Dev(kind, " dialog not built yet");  // STAND-IN(ads): the web page and house banner dialogs
+        return true;
+    }
+    FadeOnOff = false;
+    if (eng::Node* fade = GetWorld().FindWithTag("FadeCanvasTag")) {
+        FadeOnOff = fade->ActiveSelf();
+        fade->SetActive(false);
+    }
+    GetWorld().GetTime().timeScale = 0;
+    GetWorld().Instantiate(dialog, GetWorld().FindWithTag("DialogCanvasTag"));
+    return true;
+}
+
+void GameManagerScript::WebKoukokuView() {
+    if (OpenResumeDialog(PreWebViewObj, "web")) FirstKidouSt = 0;
+}
+
+void GameManagerScript::CustomBannerView() {
+    if (OpenResumeDialog(PreCustomViewObj, "banner") && PDataMSc) PDataMSc->CustomBannerDialogFlg = true;
+}
 
 }  // namespace kz

@@ -4,6 +4,10 @@
 // the application goes to the background. The first copy met survives screen changes; a later
 // copy destroys itself.
 #include <functional>
+#include <map>
+#include <string>
+
+#include "run/BackAction.h"
 
 #include "common/EN_GAMEN_ST.h"
 #include "engine/core/Component.h"
@@ -20,7 +24,7 @@ public:
     bool DebugFlg = false;
     eng::Handle<PlayerDataManagerScript> PDataMSc;
     /// What the back key does now; screens and dialogs set it and put back the previous one.
-    std::function<void()> BackButtonAction;
+    BackAction BackButtonAction;
     eng::TemplateRef PreWebViewObj;
     bool FadeOnOff = false;
     eng::TemplateRef PreCustomViewObj;
@@ -34,10 +38,17 @@ public:
     }
 
     void SetBackButtonApplicationQuit();
+    /// A platform notification: its "unclaimedCount", read as a whole number, is only logged.
+    void NotifyUserInfoChanged(const std::map<std::string, std::string>& info);
     void ApplicationQuit();
     bool CheckNetwork();
+    /// The web page dialog (first qualifying return) and the house banner (later ones), each only
+    /// when every check of ResumeDialogAllowed holds.
     void WebKoukokuView();
     void CustomBannerView();
+    /// Internet reachable, a run finished, no run paused, no ad or link just left for (that flag
+    /// is consumed), neither dialog open, the screen not locked, and a dialog parent.
+    bool ResumeDialogAllowed();
 
     void Awake() override;
     void Start() override;
@@ -46,6 +57,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    bool OpenResumeDialog(const eng::TemplateRef& dialog, const char* kind);
     bool duplicate_ = false;
 };
 

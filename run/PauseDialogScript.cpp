@@ -19,9 +19,9 @@ void PauseDialogScript::TapEvent() {
     if (RunManagerSc) RunManagerSc->Pause(true);  // time is stopped: this resumes
     GetWorld().Destroy(GetNode());
     if (GameManagerScript* gm = GameManagerScript::Instance()) {
-        gm->BackButtonAction = [run = RunManagerSc] {
+        gm->BackButtonAction = BackAction("pause", [run = RunManagerSc] {
             if (run) run->PauseButtonOn();
-        };
+        });
     }
 }
 

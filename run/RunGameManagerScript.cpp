@@ -12,6 +12,7 @@
 #include "common/EN_TEKI_POS_Y.h"
 #include "data/Decimal.h"
 #include "data/PlayerDataManagerScript.h"
+#include "display/ScreenFit.h"
 #include "enemies/TekiScript.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
@@ -27,6 +28,7 @@
 #include "run/LevelManager.h"
 #include "run/WarrningScript.h"
 #include "screens/FadeCanvasScript.h"
+#include "screens/SceneChange.h"
 #include "screens/StageStartStoryScript.h"
 #include "world/BGImageManagerScript.h"
 #include "world/MultipleObjectPooler.h"
@@ -38,18 +40,9 @@ namespace kz {
 namespace {
 
 constexpr float kReferenceAspect = 1.775f;
-constexpr float kDefaultScreenW = 1136, kDefaultScreenH = 640;
 constexpr float kMutekiSeconds = 1.5f;
 constexpr int kNormalAreaCount = 32;
 constexpr int kChallengeFirstArea = 16;
-
-eng::Vec2 ScreenSize(eng::World& world) {
-    if (const auto* r = world.GetSystem<eng::Renderer>()) {
-        const eng::Vec2 s = r->OutputSize();
-        if (s.x > 0 && s.y > 0) return s;
-    }
-    return {kDefaultScreenW, kDefaultScreenH};
-}
 
 // The area a run plays: the one after the last stage cleared, or the challenge's own.
 int AreaOfRun(int challengeNo, int stageClearNo) {
@@ -79,13 +72,7 @@ void RunGameManagerScript::Awake() {
     status_.Open();
     pools_.Open(*this);
 
-    // Screens narrower than the reference see more height; wider ones keep scale 1.
-    const eng::Vec2 screen = ScreenSize(GetWorld());
-    const float a = screen.x / screen.y;
-    const float scale = std::max(1.0f / (a / kReferenceAspect), 1.0f);
-    CameraSizeMin = scale * 3;
-    CameraSizeMax = scale * 5;
-    if (BGImageMSc) BGImageMSc->GetNode().SetLocalScale({scale, scale, scale});
+    FitScreen();
 
     PDataMSc = PlayerDataManagerScript::Instance();
     if (!PDataMSc)
@@ -200,16 +187,34 @@ void RunGameManagerScript::FirstFrame() {
     if (auto* services = world.GetSystem<eng::PlatformServices>())
         services->Usage().Record("Play", {{"AreaNo", StageNo / 3}, {"PlayCt", PDataMSc->GameData.PlayCt}});
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [self = eng::Handle<RunGameManagerScript>(this)] {
+        gm->BackButtonAction = BackAction("pause", [self = eng::Handle<RunGameManagerScript>(this)] {
             if (self) self->PauseButtonOn();
-        };
+        });
 }
 
 void RunGameManagerScript::SetPlayerDataFromSave() { PDataMSc->SetPlayerData(PlayerData); }
 
 // --- every frame --------------------------------------------------------------------------------
 
+void RunGameManagerScript::FitScreen() {
+    // Screens narrower than the reference see more height; wider ones keep scale 1.
+    const eng::Vec2 screen = ScreenSize(GetWorld());
+    if (screen.x <= 0 || screen.y <= 0) return;  // a minimised window has no shape to fit
+    const float a = screen.x / screen.y;
+    const float scale = std::max(1.0f / (a / kReferenceAspect), 1.0f);
+    // After a window resize the camera keeps its zoom relative to the new fit.
+    if (eng::Camera* cam = MainCamera.Get(); cam && fittedScreen_.x > 0)
+        cam->SetOrthographicSize(cam->OrthographicSize() * scale / fittedScale_);
+    fittedScreen_ = screen;
+    fittedScale_ = scale;
+    CameraSizeMin = scale * 3;
+    CameraSizeMax = scale * 5;
+    if (BGImageMSc) BGImageMSc->GetNode().SetLocalScale({scale, scale, scale});
+    if (eng::Camera* cam = MainCamera.Get()) TraceFit("camera", cam->GetNode(), "size", CameraSizeMax, screen);
+}
+
 void RunGameManagerScript::Update() {
+    if (const eng::Vec2 now = ScreenSize(GetWorld()); now.x != fittedScreen_.x || now.y != fittedScreen_.y) FitScreen();
     if (Status() == EN_GAME_STATUS::GROUND_OK) {
         StartRun();
         return;
@@ -336,9 +341,9 @@ bool RunGameManagerScript::CreateStory(int story_no) {
         return false;
     }
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [h = eng::Handle<StageStartStoryScript>(story)] {
+        gm->BackButtonAction = BackAction("story.skip", [h = eng::Handle<StageStartStoryScript>(story)] {
             if (h) h->SkipButtonOn();
-        };
+        });
     return true;
 }
 
@@ -346,9 +351,9 @@ void RunGameManagerScript::StoryEnd() {
     ReleaseAndCollect();
     UnPause();
     if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = [self = eng::Handle<RunGameManagerScript>(this)] {
+        gm->BackButtonAction = BackAction("pause", [self = eng::Handle<RunGameManagerScript>(this)] {
             if (self) self->PauseButtonOn();
-        };
+        });
 }
 
 void RunGameManagerScript::ReleaseAndCollect() {
@@ -380,9 +385,9 @@ void RunGameManagerScript::Pause(bool pause_view) {
     if (pause_view && PrePauseObj) {
         eng::Node& dialog = GetWorld().Instantiate(*PrePauseObj.resource, DialogCanvasObj.Get());
         if (GameManagerScript* gm = GameManagerScript::Instance())
-            gm->BackButtonAction = [d = eng::Handle<eng::Node>(dialog)] {
+            gm->BackButtonAction = BackAction("resume", [d = eng::Handle<eng::Node>(dialog)] {
                 if (d) eng::InvokeOperation(*d, "TapEvent");
-            };
+            });
     }
 }
 
@@ -607,8 +612,7 @@ eng::Routine RunGameManagerScript::ChangeGamenCoroutine() {
         eng::Handle<AdManager> h = ads;
         co_await eng::WaitUntil([h] { return !h || h->InterstitialCloseFlg; });
     }
-    eng::Trace::Event("scene", "to", nextScene_);
-    if (Async) Async->SetAllowSceneActivation(true);
+    if (Async) AllowActivation(GetWorld(), *Async);
 }
 
 }  // namespace kz

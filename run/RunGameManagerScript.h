@@ -211,6 +211,10 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Camera sizes and background scale for the window's shape; again whenever it changes.
+    void FitScreen();
+    eng::Vec2 fittedScreen_{-1, -1};
+    float fittedScale_ = 1;
     void FirstFrame();
     /// A wave's enemy with an AreaTekiKind outside TekiBaseObj is a content error of `file`.
     void GiveEnemiesTheirBodies(const std::string& file);

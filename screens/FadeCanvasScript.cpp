@@ -3,6 +3,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/platform/Trace.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace kz {
@@ -30,6 +31,7 @@ void FadeCanvasScript::FadeBlack(CallBackInt callback) {
 }
 
 void FadeCanvasScript::Finish(int value) {
+    eng::Trace::Event("fade", "kind", value == 0 ? "out" : "black", "done", true);
     // The callback may start the next fade, which replaces ParentCallBack: call a copy.
     CallBackInt cb = ParentCallBack;
     if (cb) cb(value);

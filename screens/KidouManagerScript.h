@@ -1,6 +1,7 @@
 #pragma once
-// The boot screen: uncovers itself, loads the title screen in the background and, once it is
-// ready, fades to black and lets it take over.
+// The boot screen: it uncovers itself, blinks its loading label while the title screen loads in
+// the background and, once that is ready, fades to black and lets the title take over. The
+// application manager starts out on this screen (KIDOU), so it records nothing itself.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,7 @@ public:
     void Start() override;
 
 private:
+    void FadeOutEnd();
     eng::Routine WaitAndLeave();
 };
 

@@ -14,13 +14,20 @@
 #include "engine/ui/Label.h"
 #include "run/GameManagerScript.h"
 #include "screens/FadeCanvasScript.h"
+#include "screens/SceneChange.h"
 
 namespace kz {
 
 void PlaceholderScreenScript::Start() {
     if (GameManagerScript* gm = GameManagerScript::Instance()) {
         gm->GamenStatus = static_cast<EN_GAMEN_ST>(GamenStatus);
-        gm->SetBackButtonApplicationQuit();
+        if (BackScene.empty()) {
+            gm->SetBackButtonApplicationQuit();
+        } else {
+            gm->BackButtonAction = BackAction("title", [self = eng::Handle<PlaceholderScreenScript>(this)] {
+                if (self) self->TitleButtonOn();
+            });
+        }
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
     PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
@@ -68,23 +75,18 @@ void PlaceholderScreenScript::ShowSaveNotice(const PlayerDataManagerScript* pdat
                              SaveProblemNotice(problem));
 }
 
-void PlaceholderScreenScript::TapEvent() {
+void PlaceholderScreenScript::TapEvent() { Leave(NextScene); }
+
+void PlaceholderScreenScript::TitleButtonOn() {
+    if (!BackScene.empty()) Leave(BackScene);
+}
+
+void PlaceholderScreenScript::Leave(const std::string& scene) {
     if (ButtonLock) return;
     ButtonLock = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE(EN_SE_SYSTEM::SE_PIKO_OK);
-    async_ = GetWorld().Scenes().LoadSceneAsync(NextScene);
-    async_->SetAllowSceneActivation(false);
-    auto allow = [self = eng::Handle<PlaceholderScreenScript>(this)](int) {
-        if (!self || !self->async_) return;
-        eng::Trace::Event("scene", "to", self->NextScene);
-        self->async_->SetAllowSceneActivation(true);
-    };
-    if (!FadeSc) {
-        allow(1);
-        return;
-    }
-    FadeSc->GetNode().SetActive(true);
-    FadeSc->FadeBlack(allow);
+    async_ = BeginHeldLoad(GetWorld(), scene);
+    FadeToLoadedScene(GetWorld(), FadeSc.Get(), async_);
 }
 
 }  // namespace kz

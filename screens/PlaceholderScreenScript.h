@@ -1,8 +1,9 @@
 #pragma once
-// STAND-IN(screens): a plain stand-in for the title and result screens: it uncovers the
-// screen, shows the last run's points and stage on its label (the result screen also records the
-// stages the run got through as cleared), and on a touch fades to black and starts the next
-// screen (a new run). While the progress cannot be saved, a notice below says so and why.
+// STAND-IN(screens): a plain stand-in for the result screen: it uncovers the screen, shows the
+// last run's points and stage on its label (and records the stages the run got through as
+// cleared), and on a touch fades to black and goes on to the next screen (the next run's stage
+// announcement); its title button and the back key lead to the title screen instead. While the
+// progress cannot be saved, a notice below says so and why.
 #include <memory>
 #include <string>
 
@@ -20,7 +21,8 @@ class PlayerDataManagerScript;
 
 class PlaceholderScreenScript : public eng::Component {
 public:
-    std::string NextScene = "MainScene";
+    std::string NextScene = "ChangeMainScene";
+    std::string BackScene;  // where the title button and the back key lead; empty: the back key quits
     int GamenStatus = 1;  // EN_GAMEN_ST of this screen
     bool ShowResult = false;
     eng::Handle<eng::Label> InfoLabel;
@@ -31,6 +33,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("NextScene", NextScene);
+        v("BackScene", BackScene);
         v("GamenStatus", GamenStatus);
         v("ShowResult", ShowResult);
         v("InfoLabel", InfoLabel);
@@ -40,13 +43,16 @@ public:
     template <class O>
     void Operations(O& o) {
         o("TapEvent", &PlaceholderScreenScript::TapEvent);
+        o("TitleButtonOn", &PlaceholderScreenScript::TitleButtonOn);
     }
 
     void TapEvent();
+    void TitleButtonOn();
     void Start() override;
 
 private:
     void ShowSaveNotice(const PlayerDataManagerScript* pdata);
+    void Leave(const std::string& scene);
 
     std::shared_ptr<eng::SceneLoad> async_;
 };

@@ -1,18 +1,40 @@
 #include "screens/ScreensComponents.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/ui/Label.h"
+#include "screens/AsobikataScript.h"
+#include "screens/ChStageButtonScript.h"
+#include "screens/ChallengeSelDialogScript.h"
+#include "screens/ChangeMainSceneManagerScript.h"
 #include "screens/FadeCanvasScript.h"
+#include "screens/FadeLoopScript.h"
 #include "screens/KidouManagerScript.h"
+#include "screens/LineDialogScript.h"
 #include "screens/PlaceholderScreenScript.h"
+#include "screens/PopupScript.h"
+#include "screens/SettingDialogScript.h"
+#include "screens/SettingDialogScript2.h"
 #include "screens/StageStartStoryScript.h"
+#include "screens/TitleManagerScript.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace kz {
 
 void RegisterScreensComponents(eng::ComponentRegistry& registry) {
+    registry.Add<ChangeMainSceneManagerScript>("ChangeMainSceneManagerScript");
     registry.Add<FadeCanvasScript>("FadeCanvasScript");
+    registry.Add<FadeLoopScript>("FadeLoopScript");
     registry.Add<KidouManagerScript>("KidouManagerScript");
     registry.Add<PlaceholderScreenScript>("PlaceholderScreenScript");
+    registry.Add<AsobikataScript>("AsobikataScript");
+    registry.Add<ChStageButtonScript>("ChStageButtonScript");
+    registry.Add<ChallengeSelDialogScript>("ChallengeSelDialogScript");
+    registry.Add<LineDialogScript>("LineDialogScript");
+    registry.Add<PopupScript>("PopupScript");
+    registry.Add<SettingDialogScript>("SettingDialogScript");
+    registry.Add<SettingDialogScript2>("SettingDialogScript2");
+    registry.Add<TitleManagerScript>("TitleManagerScript");
     registry.Add<StageStartStoryScript>("StageStartStoryScript");
 }
 

@@ -55,6 +55,7 @@ SceneManager::~SceneManager() {
 const std::string& SceneManager::ActiveSceneName() const { return world_.active_.name; }
 
 void SceneManager::Begin(const std::shared_ptr<SceneLoad>& op) {
+    op->beganAt_ = world_.GetTime().UnscaledTime();
     Trace::Event("scene_load_begin", "name", op->name_);
     Log::Dev("scene load begun: ", op->name_);
     pending_.push_back(op);

@@ -39,6 +39,8 @@ public:
     bool IsDone() const { return done_; }
     bool AllowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    /// Unscaled game time at which the load was begun.
+    double BeganAt() const { return beganAt_; }
 
 private:
     friend class SceneManager;
@@ -48,6 +50,7 @@ private:
     bool allowActivation_ = true;
     bool done_ = false;
     bool readyTraced_ = false;
+    double beganAt_ = 0;
     std::shared_ptr<const Template> scene_;
     // Templates to load if the scene holds a component of the type, and those loaded, held until
     // the scene's components have woken.

@@ -107,7 +107,14 @@ void InputSystem::FrameBegin(World& world) {
     }
     injected_.erase(injected_.begin(), injected_.begin() + static_cast<std::ptrdiff_t>(n));
 
-    if (settings_.systemEvents && SDL_WasInit(SDL_INIT_VIDEO) != 0) ReadSystemEvents(world);
+    if (settings_.systemEvents && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        // Gamepads report through the same queue once their subsystem is up.
+        if (!gamepadsTried_) {
+            gamepadsTried_ = true;
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+        ReadSystemEvents(world);
+    }
     std::erase(listeners_, nullptr);
 }
 
@@ -118,6 +125,12 @@ void InputSystem::ReadSystemEvents(World& world) {
         switch (ev.type) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_X1 && ev.button.which != SDL_TOUCH_MOUSEID) {
+                    // The mouse's back button is the back key.
+                    e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+                    e.id = SDL_SCANCODE_AC_BACK;
+                    break;
+                }
                 // Touches also arrive as fingers; their mouse copies would count twice.
                 if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) continue;
                 e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::Press : Event::Kind::Release;
@@ -161,6 +174,17 @@ void InputSystem::ReadSystemEvents(World& world) {
                         break;
                     default: continue;
                 }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Kept open for the program's life: SDL closes them at its own shutdown.
+                SDL_GameControllerOpen(ev.cdevice.which);
+                continue;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // A gamepad's B and Back buttons are the back key.
+                if (ev.cbutton.button != SDL_CONTROLLER_BUTTON_B && ev.cbutton.button != SDL_CONTROLLER_BUTTON_BACK) continue;
+                e.kind = ev.type == SDL_CONTROLLERBUTTONDOWN ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+                e.id = SDL_SCANCODE_AC_BACK;
                 break;
             case SDL_APP_WILLENTERBACKGROUND: e.kind = Event::Kind::Minimized; break;
             case SDL_APP_DIDENTERFOREGROUND: e.kind = Event::Kind::Restored; break;

@@ -5,7 +5,8 @@
 // The touch is the left mouse button, any finger, Space or the Up arrow; several at once count as
 // one touch, held while any is down, down when the first goes down and up when the last comes up.
 // The position is in the window's pixels, origin top-left, y down; keys leave it where the pointer
-// was. The back key is Escape or the phones' back key. Losing focus or being minimised pauses the
+// was. The back key is Escape, the phones' back key, the mouse's back button or a gamepad's B or
+// Back button (those two arrive as the phones' back key). Losing focus or being minimised pauses the
 // application (World::SetApplicationPaused(true), once) and lets go of the touch; coming back
 // resumes it (once). Resizes and key presses go to the registered WindowEventListeners.
 //
@@ -121,6 +122,7 @@ private:
     int fingerCount_ = 0;
 
     bool focused_ = true, minimized_ = false, background_ = false;
+    bool gamepadsTried_ = false;
 };
 
 }  // namespace eng

@@ -85,4 +85,33 @@ bool UrlOpener::Open(std::string_view url, std::string* error) {
     return true;
 }
 
+bool UrlOpener::OpenFile(const std::filesystem::path& page, std::string* error) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(page, ec), ec);
+    if (ec || !std::filesystem::is_regular_file(full, ec))
+        return Fail(error, "cannot open the page '" + page.string() + "': no such file");
+    // Percent-encode all but the characters a path may keep as they are.
+    std::string url = "file://";
+    static const char* kHex = "0123456789ABCDEF";
+    for (const unsigned char c : full.string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    if (mode_ == UrlOpenMode::System) {
+        std::string why;
+        if (!SystemCanOpen(&why)) return Fail(error, "cannot open '" + url + "': " + why);
+        if (SDL_OpenURL(url.c_str()) != 0) return Fail(error, "cannot open '" + url + "': " + SDL_GetError());
+    }
+    opened_.push_back(url);
+    Trace::Event("url_opened", "url", url);
+    Log::Dev("url opener: ", mode_ == UrlOpenMode::System ? "opened " : "recorded ", url);
+    return true;
+}
+
 }  // namespace eng

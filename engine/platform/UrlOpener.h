@@ -1,7 +1,9 @@
 #pragma once
-// Opens web addresses in the user's browser. Only http and https addresses are accepted. In the
+// Opens web addresses in the user's browser. Only http and https addresses, and pages that are
+// files on this machine, are accepted. In the
 // recording mode (tests, headless runs) nothing is opened: the addresses are only listed.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,9 @@ public:
     /// address is refused or the system has no way to open it. True does not prove a browser
     /// showed the page: the system hands it over without telling.
     bool Open(std::string_view url, std::string* error = nullptr);
+    /// Opens (or records) a page kept on this machine, as a file:// address. False, with the
+    /// reason, when it is not an existing regular file.
+    bool OpenFile(const std::filesystem::path& page, std::string* error = nullptr);
 
     /// Every accepted address, in order (in both modes).
     const std::vector<std::string>& Opened() const { return opened_; }

@@ -84,6 +84,9 @@ public:
     NullBackend(int w, int h) : size_{static_cast<float>(w), static_cast<float>(h)} {}
     Vec2 OutputSize() const override { return size_; }
     void Submit(const DrawList&) override {}
+    void Resized(int w, int h) override {
+        if (w > 0 && h > 0) size_ = {static_cast<float>(w), static_cast<float>(h)};
+    }
 
 private:
     Vec2 size_;

@@ -16,6 +16,8 @@ public:
     virtual bool HasWindow() const { return false; }
     virtual void SetFullscreen(bool) {}
     virtual bool Fullscreen() const { return false; }
+    /// The window's size changed (a window follows by itself; the null backend takes the new size).
+    virtual void Resized(int /*width*/, int /*height*/) {}
     /// Waits until the GPU has drawn everything submitted (measurements only).
     virtual void Finish() {}
 };

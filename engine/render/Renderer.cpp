@@ -115,9 +115,10 @@ void Renderer::ToggleFullscreen() {
     if (backend_) backend_->SetFullscreen(!backend_->Fullscreen());
 }
 
-void Renderer::OnResize(int, int) {
+void Renderer::OnResize(int width, int height) {
     // The output size is read from the backend every frame; sprites already loaded keep their
     // raster, new ones follow the new size.
+    if (backend_) backend_->Resized(width, height);
     Sprite::SetRasterPixelsPerUnit(64.0f * OutputSize().y / 640.0f);
 }
 

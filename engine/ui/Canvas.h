@@ -27,6 +27,13 @@ public:
     }
 
     int PassOrder() const override { return sortOrder; }
+    /// Where the canvas stands when touches are handed out (higher first): its sortOrder unless
+    /// a hit tester set a priority of its own.
+    int HitOrder() const { return hasHitOrder_ ? hitOrder_ : sortOrder; }
+    void SetHitOrder(int order) {
+        hitOrder_ = order;
+        hasHitOrder_ = true;
+    }
     void Build(DrawList& list, Vec2 outputSize) override;
 
     /// Mapping to the renderer's output now (the reference screen without a renderer).
@@ -42,6 +49,8 @@ public:
     void OnDisable() override;
 
 private:
+    int hitOrder_ = 0;
+    bool hasHitOrder_ = false;
     void DrawTree(const Node& node, const UiSpace& parent, float alpha, UiDrawContext& ctx, bool root) const;
 };
 

@@ -65,7 +65,7 @@ UiHit UiSystem::Hit(Vec2 position) const {
     // Stable, as the renderer orders its passes: equal orders keep the order they were enabled in.
     // An insertion sort: std::stable_sort takes a heap buffer, and there are only a few canvases.
     for (size_t i = 1; i < order_.size(); ++i)
-        for (size_t j = i; j > 0 && order_[j]->sortOrder < order_[j - 1]->sortOrder; --j) std::swap(order_[j], order_[j - 1]);
+        for (size_t j = i; j > 0 && order_[j]->HitOrder() < order_[j - 1]->HitOrder(); --j) std::swap(order_[j], order_[j - 1]);
     UiHit hit;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Canvas* c = *it;

@@ -3,7 +3,7 @@
 // delivered to the pointer targets (buttons, sliders, touch areas). Add it to the world after the
 // InputSystem (it reads the touch in FrameBegin, after input) and before content that makes canvases.
 //
-// Hit order: canvases by sortOrder from the highest (equal orders: the later enabled first);
+// Hit order: canvases by their hit order (their sortOrder unless a hit tester set one) from the highest (equal orders: the later enabled first);
 // inside a canvas the last-drawn element first (children above their parent, later siblings above
 // earlier ones). Only enabled raycast-target graphics of active nodes count; a canvas group with
 // blocksRaycasts false hides its whole subtree. The topmost such graphic takes the touch even when

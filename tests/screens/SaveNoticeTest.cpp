@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "screens/PlaceholderScreenScript.h"
+#include "screens/TitleManagerScript.h"
 #include "tests/data/SaveTestKit.h"
 
 namespace kz {
@@ -32,9 +33,10 @@ protected:
     }
     /// The screen's notice, or null while it is hidden.
     const eng::Label* Notice() {
-        auto* screen = host->World().FindObjectOfType<PlaceholderScreenScript>();
-        if (!screen || !screen->SaveNoticeLabel) return nullptr;
-        const eng::Label* label = screen->SaveNoticeLabel.Get();
+        const eng::Label* label = nullptr;
+        if (auto* title = host->World().FindObjectOfType<TitleManagerScript>()) label = title->SaveNoticeLabel.Get();
+        if (auto* screen = host->World().FindObjectOfType<PlaceholderScreenScript>()) label = screen->SaveNoticeLabel.Get();
+        if (!label) return nullptr;
         return label->GetNode().ActiveInHierarchy() ? label : nullptr;
     }
 };
