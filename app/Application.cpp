@@ -22,6 +22,7 @@
 #include "app/ContentLocation.h"
 #include "app/GameHost.h"
 #include "app/UserDataFolder.h"
+#include "screens/TitleManagerScript.h"
 #include "data/PlayerDataManagerScript.h"
 #include "data/SaveCommand.h"
 #include "data/SaveFile.h"
@@ -154,23 +155,31 @@ int RunApplication(int argc, const char* const* argv) {
         std::filesystem::create_directories(scratchData, ec);
         opt.dataDir = scratchData.string();
     }
-    if (opt.area > 0 || opt.levels) {
-        // The bot's area and levels make a fresh save: an existing one is never changed.
+    if (opt.area > 0 || opt.levels || opt.challenge >= 0) {
+        // The bot's area, levels or challenge make a fresh save: an existing one is never changed.
         std::error_code ec;
         const std::filesystem::path saved = std::filesystem::path(opt.dataDir) / SaveFile::kFileName;
         if (std::filesystem::exists(saved, ec)) {
-            std::cerr << "kazekiri: --area and --levels set up a fresh save, but " << saved.string()
+            std::cerr << "kazekiri: --area, --levels and --challenge set up a fresh save, but " << saved.string()
                       << " exists; give another --data-dir (or none: the bot then plays on a save of its own)\n";
             return kExitBadFlag;
         }
-        PlayerDataManagerScript::SetFreshRecordSetup([area = opt.area, levels = opt.levels](GameDataClass& g) {
-            if (area > 0) g.StageClearNo = (area - 1) * 3;
-            if (levels)
-                for (size_t i = 0; i < levels->size(); ++i) (*g.LvData)[i] = (*levels)[i];
-            g.ChLvData = g.LvData;
-        });
+        PlayerDataManagerScript::SetFreshRecordSetup(
+            [area = opt.area, levels = opt.levels, challenge = opt.challenge, lv = opt.challengeLevel](GameDataClass& g) {
+                if (area > 0) g.StageClearNo = (area - 1) * 3;
+                if (levels)
+                    for (size_t i = 0; i < levels->size(); ++i) (*g.LvData)[i] = (*levels)[i];
+                g.ChLvData = g.LvData;
+                if (challenge >= 0) {
+                    // A save that has seen the whole story and opened the challenge: the title's
+                    // mode select and challenge select then lead the bot to it at that level.
+                    g.StageClearNo = 96;
+                    g.StoryClearNo = TitleManagerScript::kStoryFinished;
+                    for (int i = 0; i < challenge; ++i) (*g.ChStageClearNo)[static_cast<size_t>(i)] = 1;
+                    (*g.ChStageClearNo)[static_cast<size_t>(challenge)] = lv;
+                }
+            });
     }
-    PlayerDataManagerScript::SetChallengeFromCommandLine(opt.challenge, opt.challengeLevel);
     struct ScratchCleanup {
         std::filesystem::path dir;
         ~ScratchCleanup() {
@@ -205,7 +214,7 @@ int RunApplication(int argc, const char* const* argv) {
         if (record.is_open()) host.RecordInput(record);
         if (opt.autoplay) {
             bot = std::make_unique<AutoplayBot>(host.Input(), host.Physics(),
-                                                AutoplaySettings{.runs = opt.runs, .seed = seed, .report = &std::cout});
+                                                AutoplaySettings{.runs = opt.runs, .seed = seed, .challenge = opt.challenge, .report = &std::cout});
             world.AddSystem(*bot);
         }
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "app/PressPoint.h"
 #include "common/RunStatus.h"
@@ -27,6 +28,9 @@ namespace {
 // The touch areas the bot presses: the ones that go on (title, result, pause dialog) and the run's.
 constexpr std::string_view kGoOn = "TapEvent";
 constexpr std::string_view kJump = "TouchDown";
+// The title's mode select (its second button: the challenges) and a challenge's button.
+constexpr std::string_view kChallengeMode = "Button1";
+constexpr std::string_view kChallengeButton = "ButtonOn";
 // Where it presses when no such area can be touched (a fade covers it): the lower middle of the
 // reference screen, clear of the pause button.
 constexpr eng::ScreenPoint kTapPoint{568, 440};
@@ -40,7 +44,11 @@ constexpr float kStep = 1.0f / 60.0f;
 }  // namespace
 
 AutoplayBot::AutoplayBot(eng::InputSystem& input, eng::PhysicsWorld& physics, AutoplaySettings settings)
-    : input_(input), physics_(physics), settings_(settings), random_(settings.seed ^ 0xB07B07B07ull) {}
+    : input_(input),
+      physics_(physics),
+      settings_(settings),
+      random_(settings.seed ^ 0xB07B07B07ull),
+      challengeNode_(settings.challenge >= 0 ? "Ch" + std::to_string(settings.challenge) : std::string()) {}
 
 std::string AutoplayBot::Format(const AutoplayResult& r) {
     char line[240];
@@ -57,8 +65,8 @@ std::string AutoplayBot::StallReason() const {
     return line;
 }
 
-void AutoplayBot::Press(eng::World& world, std::string_view operation) {
-    if (const auto p = PressPointFor(world, operation)) {
+void AutoplayBot::Press(eng::World& world, std::string_view operation, std::string_view node) {
+    if (const auto p = PressPointFor(world, operation, node)) {
         pressPoint_ = *p;
     } else {
         const auto* renderer = world.GetSystem<eng::Renderer>();
@@ -148,7 +156,14 @@ void AutoplayBot::TapThrough(eng::World& world) {
         return;
     }
     if (now >= nextTap_) {
-        Press(world, kGoOn);
+        if (settings_.challenge >= 0 && scene_ == "TitleScene") {
+            // To its challenge as a player goes: start, the challenge mode, then its button.
+            if (PressPointFor(world, kChallengeButton, challengeNode_)) Press(world, kChallengeButton, challengeNode_);
+            else if (PressPointFor(world, kChallengeMode)) Press(world, kChallengeMode);
+            else Press(world, kGoOn);
+        } else {
+            Press(world, kGoOn);
+        }
         nextTap_ = now + 1.0;
     }
 }

@@ -37,6 +37,7 @@ struct AutoplaySettings {
     float shortTapChance = 0.04f;  // a jump is let go at once
     float mikiriSlowChance = 0.1f;   // a threat within her mikiri reach is answered late (0.03–0.15 s)
     bool buysLevels = true;    // spends its points on the result screen
+    int challenge = -1;        // 0..15: goes from the title to this challenge (its save has it open)
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
 };
@@ -72,7 +73,8 @@ private:
     void TapThrough(eng::World& world);
     /// Buys levels with the points it has, as the balance model's steady player does.
     void SpendPoints();
-    void Press(eng::World& world, std::string_view operation);
+    /// Presses the touch area for `operation` (of the node named `node`, if given).
+    void Press(eng::World& world, std::string_view operation, std::string_view node = {});
     void Release();
     /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
     float GroundAt(float x) const;
@@ -111,6 +113,7 @@ private:
     eng::Vec2 pressPoint_;
     double lastProgress_ = 0;  // unscaled time a run last started or ended
     bool stalled_ = false;
+    std::string challengeNode_;  // the button of its challenge on the challenge select
 };
 
 }  // namespace kz

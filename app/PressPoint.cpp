@@ -5,6 +5,7 @@
 #include "engine/core/FastCast.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr eng::Vec2 kSpots[] = {{0.5f, 0.6875f}, {0.5f, 0.5f},   {0.25f, 0.25f}, {0.5f, 0.25f}, {0.75f, 0.25f},
                                 {0.25f, 0.5f},   {0.75f, 0.5f},  {0.25f, 0.75f}, {0.5f, 0.75f}, {0.75f, 0.75f}};
 
-std::optional<eng::Vec2> Reach(const eng::UiSystem& ui, eng::PointerHandler& handler) {
+std::optional<eng::Vec2> Reach(const eng::UiSystem& ui, eng::PointerTarget& handler) {
     const eng::Canvas* canvas = nullptr;
     const eng::UiSpace space = eng::RectTransform::SpaceOf(handler.GetNode(), &canvas);
     if (!canvas) return std::nullopt;
@@ -37,26 +38,35 @@ std::optional<eng::Vec2> Reach(const eng::UiSystem& ui, eng::PointerHandler& han
     return std::nullopt;
 }
 
-std::optional<eng::Vec2> Search(const eng::UiSystem& ui, eng::Node& node, std::string_view operation) {
+// `name` empty: any node's touch area.
+std::optional<eng::Vec2> Search(const eng::UiSystem& ui, eng::Node& node, std::string_view operation, std::string_view name) {
     if (!node.ActiveInHierarchy()) return std::nullopt;
-    for (const auto& c : node.Components()) {
-        auto* h = eng::FastCast<eng::PointerHandler>(c.get());
-        if (h && h->IsActiveAndEnabled() && (h->onDownOperation == operation || h->onClickOperation == operation))
-            if (auto p = Reach(ui, *h)) return p;
+    if (name.empty() || node.Name() == name) {
+        for (const auto& c : node.Components()) {
+            if (auto* h = eng::FastCast<eng::PointerHandler>(c.get())) {
+                if (h->IsActiveAndEnabled() && (h->onDownOperation == operation || h->onClickOperation == operation))
+                    if (auto p = Reach(ui, *h)) return p;
+            } else if (auto* b = eng::FastCast<eng::Button>(c.get())) {
+                if (b->IsActiveAndEnabled() && b->onClickOperation == operation)
+                    if (auto p = Reach(ui, *b)) return p;
+            }
+        }
     }
     for (eng::Node* child : node.Children())
-        if (auto p = Search(ui, *child, operation)) return p;
+        if (auto p = Search(ui, *child, operation, name)) return p;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<eng::Vec2> PressPointFor(eng::World& world, std::string_view operation) {
+std::optional<eng::Vec2> PressPointFor(eng::World& world, std::string_view operation) { return PressPointFor(world, operation, {}); }
+
+std::optional<eng::Vec2> PressPointFor(eng::World& world, std::string_view operation, std::string_view node) {
     const auto* ui = world.GetSystem<eng::UiSystem>();
     if (!ui) return std::nullopt;
     for (eng::Canvas* canvas : ui->Canvases())
         if (canvas->IsActiveAndEnabled())
-            if (auto p = Search(*ui, canvas->GetNode(), operation)) return p;
+            if (auto p = Search(*ui, canvas->GetNode(), operation, node)) return p;
     return std::nullopt;
 }
 

@@ -82,17 +82,6 @@ std::function<void(GameDataClass&)>& FreshRecordSetup() {
 
 void PlayerDataManagerScript::SetFreshRecordSetup(std::function<void(GameDataClass&)> setup) { FreshRecordSetup() = std::move(setup); }
 
-namespace {
-std::pair<int, int>& CommandLineChallenge() {
-    static std::pair<int, int> challenge{-1, -1};
-    return challenge;
-}
-}  // namespace
-
-void PlayerDataManagerScript::SetChallengeFromCommandLine(int no, int lv) {
-    CommandLineChallenge() = no < 0 ? std::pair{-1, -1} : std::pair{no, lv};
-}
-
 PlayerDataManagerScript* PlayerDataManagerScript::Instance() { return SharedInstance().Get(); }
 
 PlayerDataManagerScript::PlayerDataManagerScript()
@@ -130,7 +119,6 @@ void PlayerDataManagerScript::Awake() {
     ExPlayerData = res.Load<Entity_PlayerStatusData>("PlayerStatusData");
     StageClearFlg = ResultNextAreaFlg = KoukokuWaitFlg = WebWaitFlg = RunPauseFlg = false;
     CustomBannerDialogFlg = MyWebDialogFlg = false;
-    std::tie(ChallengeNo, ChallengeLv) = CommandLineChallenge();
     if (!IsConfigured()) UsePlatformDataFolder();
     if (settings_.dataFolder.empty()) eng::Log::Dev("player data: no data folder, the record stays in memory");
     DataLoad();

@@ -61,9 +61,6 @@ public:
     /// Applied to every fresh record before it is first saved (the bot's --area and --levels);
     /// none by default.
     static void SetFreshRecordSetup(std::function<void(GameDataClass&)> setup);
-    /// Every run is challenge `no` (0..15) at level `lv` (0..2) instead of normal play (the bot's
-    /// --challenge); −1 for normal play, the default.
-    static void SetChallengeFromCommandLine(int no, int lv);
 
     /// The shared instance, or null before the first one woke (or after it was destroyed).
     static PlayerDataManagerScript* Instance();
