@@ -4,7 +4,7 @@
 to avoid or mikiri everything fired at her. The 16 challenges (areas 17-32 at challenge levels
 0-2) are checked too, with their starting speeds and jump count.
 
-    python3 tools/fairness/fairness.py [--check] [--area N ...] [--content DIR] [-v]
+    python3 tools/fairness/fairness.py [--check] [--area N ...] [--content DIR] [--no-challenge]
 
 Prints one line per area (volleys checked, unfair ones) and one "unfair: ..." line per volley
 without an escape, naming the area, stage, wave, enemy, slot and pattern (or the stage-enemy kind
@@ -51,10 +51,9 @@ def speeds_from(start):
 
 
 class Checker:
-    def __init__(self, root, girl, pos_x, pos_y, verbose=False):
+    def __init__(self, root, girl, pos_x, pos_y):
         self.content = content_mod.Content(root)
         self.girl, self.pos_x, self.pos_y = girl, pos_x, pos_y
-        self.verbose = verbose
         self.cache = {}
         self.volleys = 0
 
@@ -148,12 +147,10 @@ def main(argv):
                     modes.append((f"challenge {no - 16} level {lv}",
                                   [f"challenge {no - 16} level {lv}: {m}" for m in
                                    checker.area(area, speeds_from(start), CHALLENGE_JUMPS)]))
-            bad = sum(len(m) for _, m in modes)
             lines.append(f"area {no}: {checker.volleys - before} volleys, "
                          + ", ".join(f"{name} {'fair' if not m else f'{len(m)} unfair'}" for name, m in modes))
             for _, m in modes:
                 unfair += m
-            del bad
     except (content_mod.ContentError, jump.ContentError, enums.EnumError) as e:
         print(f"content error: {e}", file=sys.stderr)
         return 2

@@ -23,8 +23,6 @@ fire their shots as they pass their firing points.
 import math
 from dataclasses import dataclass, field, replace
 
-import patterns
-
 DT = 1 / 60
 REACTION = 0.25
 TIMING = 0.1

@@ -53,7 +53,7 @@ def teki_places(f, pos_x, pos_y):
     bx, by = pos_x[int(f.get("Base_PosX", 5))], pos_y[int(f.get("Base_PosY", 6))]
     rx, ry = MOVE_KYORI.get(int(f.get("MoveKyori", 0)), MOVE_KYORI[0])
     move = int(f.get("TekiMovePatarn", NOT_MOVE))
-    her = min(max(model.GROUND, PLAYER_HEIGHT[0]), PLAYER_HEIGHT[1])
+    her = min(max(model.GROUND + model.MIDDLE, PLAYER_HEIGHT[0]), PLAYER_HEIGHT[1])   # her middle, standing
     if move == MOVE_Y1:
         return [(bx, by + ry), (bx, by), (bx, by - ry)]
     if move == MOVE_BASEPOS_RANDOM:
