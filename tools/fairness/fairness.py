@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Is every wave fair? For every wave of every area in the game's content, a decent player
-(model.py) facing each of the wave's volleys (volleys.py) at the stage's scroll speeds must be able
-to avoid or mikiri everything fired at her. The 16 challenges (areas 17-32 at challenge levels
+(model.py) facing each of the wave's volleys (volleys.py: each attack of each big enemy, and its
+next one at the shortest interval; each stage-enemy group with its shots) at the stage's scroll
+speeds must be able to avoid or mikiri everything fired at her. The 16 challenges (areas 17-32 at challenge levels
 0-2) are checked too, with their starting speeds and jump count.
 
     python3 tools/fairness/fairness.py [--check] [--area N ...] [--content DIR] [--no-challenge]
@@ -41,6 +42,7 @@ NORMAL_JUMPS = 2                       # JumpCt at jump level 0
 CHALLENGE_JUMPS = 5
 CHALLENGE_AREAS = range(17, 33)
 CHALLENGE_START = {0: 10.0, 1: 11.5, 2: 15.0}
+CHALLENGE_KANKAKU = {0: 1.0, 1: 0.8, 2: 0.8}      # a challenge's enemies attack sooner at levels 1 and 2
 MAX_SPEED = 50.0
 STAGE_SHUTU = ("RANDOM_POS", "KOTEI_POS", "VER_4", "HOL_1", "HOL_2", "V_KATA", "NANAME_1", "NANAME_2",
                "UP_DOWN_5_NANAMEMOVE", "DOWN_UP_5_NANAMEMOVE", "NANAME_6_CROSS")
@@ -64,7 +66,7 @@ class Checker:
             self.cache[key] = model.faces(events, self.girl, jumps)[0]
         return self.cache[key]
 
-    def wave(self, area, wave, speeds, jumps):
+    def wave(self, area, wave, speeds, jumps, g):
         """Unfair volleys of a wave's big enemies: [message]."""
         out = []
         for teki in wave.teki:
@@ -74,12 +76,13 @@ class Checker:
                 if row.family in ("None", "Object"):
                     continue
                 variants = volleys.VARIANTS if volleys.has_draws(row) else ("mid",)
+                again = volleys.shortest_interval(teki, g)
                 for place in volleys.teki_places(teki.fields, self.pos_x, self.pos_y):
                     for scroll in (speeds if slot.tama.scrolls else speeds[:1]):
                         bad = [v for v in variants if not self.faces(
                             ("teki", teki.body.path, slot_no, teki.fields.get("TamaSpeedBai", 1),
-                             teki.fields.get("AtkTamaBai", 1), place, scroll if slot.tama.scrolls else 0, v),
-                            volleys.attack(teki, slot_no, place, v, scroll), jumps)]
+                             teki.fields.get("AtkTamaBai", 1), place, scroll if slot.tama.scrolls else 0, v, again),
+                            volleys.attack(teki, slot_no, place, v, scroll, again), jumps)]
                         if bad:
                             where = f"from ({place[0] + teki.body.atk_point[0]:.2f}, {place[1] + teki.body.atk_point[1]:.2f})"
                             at = f" at scroll speed {scroll:g}" if slot.tama.scrolls else ""
@@ -113,12 +116,12 @@ class Checker:
                         break
         return out
 
-    def area(self, area, speeds, jumps):
+    def area(self, area, speeds, jumps, g=1.0):
         unfair = []
         for stage in area.stages:
             unfair += self.stage(area, stage, speeds, jumps)
         for wave in area.waves:
-            unfair += self.wave(area, wave, speeds, jumps)
+            unfair += self.wave(area, wave, speeds, jumps, g)
         return unfair
 
 
@@ -146,7 +149,7 @@ def main(argv):
                 for lv, start in CHALLENGE_START.items():
                     modes.append((f"challenge {no - 16} level {lv}",
                                   [f"challenge {no - 16} level {lv}: {m}" for m in
-                                   checker.area(area, speeds_from(start), CHALLENGE_JUMPS)]))
+                                   checker.area(area, speeds_from(start), CHALLENGE_JUMPS, CHALLENGE_KANKAKU[lv])]))
             lines.append(f"area {no}: {checker.volleys - before} volleys, "
                          + ", ".join(f"{name} {'fair' if not m else f'{len(m)} unfair'}" for name, m in modes))
             for _, m in modes:

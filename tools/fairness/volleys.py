@@ -4,7 +4,8 @@ Big enemies: every attack slot an enemy may pick (its AtkPatarn, or slot 0 when 
 slot), fired from each place its movement brings it to (its base position, the ends of its up and
 down legs or of its scatter box, or level with her when it follows her), one whole attack at a
 time: a series fires its slot RenzokuAtkCt + 1 times, one per attack animation; rapid fire sends
-RenshaCt volleys RenshaWait apart; rows and drops fire their steps over time.
+RenshaCt volleys RenshaWait apart; rows and drops fire their steps over time; and the enemy's
+next attack, the same again, comes at its shortest interval (AtkKankaku − 20 %).
 
 Stage enemies: every group a stage can send, for each kind of its StageTekiKind and each of the
 kind's appearance patterns: all its bursts, their enemies' movement at the scroll speed, and the
@@ -28,6 +29,7 @@ STAGE_SPEED = 4.0              # a stage enemy's MovingObject speed before its M
 STAGE_SHOTS = {1: 1, 2: 2, 3: 3, 4: 4, 5: 6, 6: 8, 7: 9, 8: 10}   # its attack by the big pattern of that shape
 MOVE_Y, MOVE_PLAYER_VEC = 1, 2
 VARIANTS = ("lo", "mid", "hi")
+KANKAKU_LOW, KANKAKU_FLOOR = 0.8, 0.2
 
 
 class Draws:
@@ -72,8 +74,15 @@ def teki_slots(teki):
     return [s if 0 <= s < len(teki.body.slots) else 0 for s in picks] or [0]
 
 
-def attack(teki, slot_no, place, variant, scroll):
-    """One whole attack of a slot as [(time, fn(her middle) -> [Threat])]."""
+def shortest_interval(teki, g):
+    """The soonest the enemy attacks again: its AtkKankaku at the low end of its ± 20 %, before
+    the time pressure of a long fight (g: the challenge's factor, 1 in normal play)."""
+    return max(KANKAKU_LOW * float(teki.fields.get("AtkKankaku", 3)) * g, KANKAKU_FLOOR)
+
+
+def attack(teki, slot_no, place, variant, scroll, again=None):
+    """One whole attack of a slot as [(time, fn(her middle) -> [Threat])]; with `again`, the same
+    attack once more that many seconds after the last one of its series started."""
     slot = teki.body.slots[slot_no]
     row = patterns.row_of(slot.kind)
     speed = slot.speed * float(teki.fields.get("TamaSpeedBai", 1))
@@ -84,8 +93,11 @@ def attack(teki, slot_no, place, variant, scroll):
     rand = Draws(variant)
     events = []
     repeats = slot.renzoku + 1 if slot.renzoku > 0 else 1
-    for rep in range(repeats):
-        start = rep * max(teki.body.atk_length, model.DT)
+    step = max(teki.body.atk_length, model.DT)
+    starts = [rep * step for rep in range(repeats)]
+    if again is not None:
+        starts += [starts[-1] + again + rep * step for rep in range(repeats)]
+    for start in starts:
         for t, code in patterns.attack_calls(row, slot.rensha_ct, slot.rensha_wait, rand):
             events.append((start + t, _caller(row, code, at, speed, r, label, drift, rand)))
     return events
