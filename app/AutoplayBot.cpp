@@ -36,6 +36,12 @@ constexpr std::string_view kChallengeButton = "ButtonOn";
 constexpr eng::ScreenPoint kTapPoint{568, 440};
 // A jump for a pit or wall closer than this (plus a little per unit of speed) is the last moment.
 constexpr float kLastMoment = 0.35f;
+// An air jump from higher than this, or a held jump past the second height, could carry her out
+// over the top of the play area.
+constexpr float kAirJumpCeiling = 3.0f;
+constexpr float kHoldCeiling = 4.5f;
+// How far ahead of her the bot looks for where a fall ends: about the screen's right edge.
+constexpr float kSightAhead = 15.0f;
 // Half her body's width: her front meets a wall this far ahead of her middle.
 constexpr float kHalfWidth = 0.3f;
 constexpr float kPit = -100;
@@ -244,13 +250,15 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     if (holding_) {
         holdTime_ += kStep;
         // A full jump: hold until she stops rising; a short tap lets go at once.
-        if ((shortTap_ && holdTime_ >= 2 * kStep) || (holdTime_ > 3 * kStep && vy <= 0.5f) || holdTime_ > 0.8f) Release();
+        // Above the death area's top edge she is lost as surely as in a pit: never hold her that high.
+        if ((shortTap_ && holdTime_ >= 2 * kStep) || (holdTime_ > 3 * kStep && vy <= 0.5f) || holdTime_ > 0.8f || pos.y > kHoldCeiling)
+            Release();
         return;
     }
     // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
     float obstacle = -1;
     if (player->Grounded()) obstacle = ObstacleAhead(pos.x, pos.y, speed);
-    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < 4.5f &&
+    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < kAirJumpCeiling &&
              FallEndsBadly(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale()))
         obstacle = 0;
 
@@ -288,7 +296,7 @@ float AutoplayBot::GroundAt(float x) const {
 
 float AutoplayBot::ObstacleAhead(float x, float footY, float speed) const {
     // What lies under her path in the next moment: a pit or a wall means jump now.
-    const float reach = 0.45f + speed * 0.09f;
+    const float reach = 0.45f + speed * 0.12f;
     for (float dx = kLastMoment; dx <= reach; dx += 0.15f) {
         const float g = GroundAt(x + dx);
         if (g <= footY - 4.0f) return dx;  // a pit (or a drop too deep to see the bottom)
@@ -301,6 +309,8 @@ bool AutoplayBot::FallEndsBadly(float x, float y, float vy, float speed, float g
     // Follow her fall: she lands where the ground meets her feet, but the side of a ledge higher
     // than her feet stops her front and she slides down it.
     for (float t = 0.02f; t < 1.5f; t += 0.02f) {
+        // Beyond the right edge the ground is not laid yet: what cannot be seen is not a pit.
+        if (speed * t > kSightAhead) return false;
         const float fy = y + vy * t - 0.5f * gravity * t * t;
         if (fy < -6.0f) return true;
         if (GroundAt(x + kHalfWidth + speed * t) > fy + 0.1f) return true;

@@ -1,0 +1,297 @@
+"""A decent player facing one volley: can she always avoid or mikiri what is fired at her?
+
+She stands at her home x on flat ground; her feet follow the jump physics of the run (tools/areas
+/jump.py reads them from the game's content) and her hit box is her collider, 0.6 x 1.3 above her
+feet. A jump cuts down whatever overlaps the mikiri circle (radius 1.2 about her middle − 0.07,
+her middle 0.65 above her feet) at the moment of the jump, air jumps included.
+
+What makes her decent rather than perfect:
+    REACTION  she makes her first move no sooner than this after the volley comes into sight,
+              and after each landing she needs this long before the next jump;
+    TIMING    every jump she makes must work just as well pressed up to this much later: a plan
+              that needs frame-perfect timing is no escape.
+
+The search: she stays on the ground until something would hit her; before that moment she tries
+each jump (tap, part-held, full, each with or without one air jump) pressed at each moment on a
+grid, latest first; a jump that keeps her unhurt until she lands (for the whole TIMING window)
+continues the same way from where she lands. An escape is a way through until nothing is left
+that can reach her. The world is stepped like the game's: bullets fly straight or zigzag, hold
+and then leave straight or at her, stage enemies scroll with the world, dart at her or drift, and
+fire their shots as they pass their firing points.
+"""
+
+import math
+from dataclasses import dataclass, field, replace
+
+DT = 1 / 60
+REACTION = 0.25
+TIMING = 0.1
+CANDIDATE_STEP = 1 / 20
+LOOKBACK = 1.6             # the longest a jump with an air jump keeps her up: earlier jumps change nothing
+HOME_X = -7.0
+GROUND = -3.0
+MIDDLE = 0.65
+MIKIRI_DROP = 0.07
+MIKIRI_RADIUS = 1.2
+MIKIRI_MAX = 5
+SCREEN_RIGHT = 8.9        # the right edge of the view: what lies beyond is not seen yet
+LEFT_EDGE = -12.0         # bullets and stage enemies leave the world here
+LEVEL_DISTANCE = 0.5      # a LINE holding bullet leaves when her middle is this close to its y
+FIRST_ZIGZAG, ZIGZAG = 0.3, 0.2
+HORIZON = 12.0
+BUDGET = 400_000          # world steps one search may take before it gives up
+TAP = 1 / 60
+HOLDS = (TAP, 0.1, 0.5)
+AIR = (None, (0.3, TAP), (0.3, 0.5), (0.55, 0.5), (0.7, 0.5))
+
+
+@dataclass
+class Threat:
+    x: float
+    y: float
+    vx: float
+    vy: float
+    r: float
+    label: str
+    steki: bool = False            # a stage enemy: the mikiri cuts it down, it may shoot
+    dousa: str = "NON"
+    hold: float = 0.0
+    speed: float = 0.0
+    drift: float = 0.0             # leftward drift with the world once flying
+    giza: float = 0.0              # zigzag: vertical speed of a leg
+    giza_up: bool = True
+    giza_left: float = 0.0
+    shots: list = field(default_factory=list)     # stage enemy: x positions still to fire at
+    shot: object = None            # stage enemy: fn(x, y, her middle) -> [Threat]
+    shot_delay: float = 0.0
+    alive: bool = True
+
+
+@dataclass
+class World:
+    t: float
+    threats: list
+    pending: list                  # [(time, fn(her middle) -> [Threat])], by time
+    feet: float = GROUND
+    vy: float = 0.0
+    release: float = 0.0           # time the finger leaves the screen
+    jumps_left: int = 2
+    grounded: bool = True
+    first_seen: float = None
+
+    def copy(self):
+        return World(self.t, [replace(th) for th in self.threats], list(self.pending), self.feet, self.vy, self.release,
+                     self.jumps_left, self.grounded, self.first_seen)
+
+
+def circle_hits_box(cx, cy, r, x0, x1, y0, y1):
+    dx = max(x0 - cx, 0, cx - x1)
+    dy = max(y0 - cy, 0, cy - y1)
+    return dx * dx + dy * dy < r * r
+
+
+class Girl:
+    def __init__(self, girl, jumps):
+        self.g, self.jump, self.brake = girl.gravity, girl.jump_speed, girl.release_brake
+        self.half_w, self.height = girl.width / 2, girl.height
+        self.jumps = jumps
+
+
+def press(w, girl, hold):
+    """A touch: the jump starts from rest and its mikiri cuts what is near her."""
+    if w.jumps_left <= 0:
+        return False
+    w.jumps_left -= 1
+    w.vy = girl.jump
+    w.grounded = False
+    w.release = w.t + hold
+    cx, cy = HOME_X, w.feet + MIDDLE - MIKIRI_DROP
+    cut = 0
+    for th in w.threats:
+        if th.alive and cut < MIKIRI_MAX and math.hypot(th.x - cx, th.y - cy) < MIKIRI_RADIUS + th.r:
+            th.alive = False
+            cut += 1
+    return True
+
+
+def step(w, girl, stats):
+    """One step of the world; the threat that hits her, or None."""
+    stats[0] += 1
+    t = w.t
+    middle = w.feet + MIDDLE
+    while w.pending and w.pending[0][0] <= t + 1e-9:
+        _, fn = w.pending.pop(0)
+        w.threats.extend(fn(middle))
+    for th in w.threats:
+        if not th.alive:
+            continue
+        if th.dousa != "NON":
+            th.hold -= DT
+            go = th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE)
+            if go:
+                if th.dousa == "PLAYER":
+                    dx, dy = HOME_X - th.x, middle - th.y
+                    n = math.hypot(dx, dy) or 1
+                    th.vx, th.vy = dx / n * th.speed, dy / n * th.speed
+                else:
+                    th.vx, th.vy = -th.speed, 0.0
+                th.dousa = "NON"
+            else:
+                continue
+        if th.giza:
+            th.giza_left -= DT
+            if th.giza_left <= 0:
+                th.giza_up = not th.giza_up
+                th.giza_left += ZIGZAG
+            th.vy = th.giza if th.giza_up else -th.giza
+        th.x += (th.vx - th.drift) * DT
+        th.y += th.vy * DT
+        if th.x < LEFT_EDGE:
+            th.alive = False
+            continue
+        if w.first_seen is None and th.x < SCREEN_RIGHT:
+            w.first_seen = t
+        if th.steki and th.shots and th.x < th.shots[0]:
+            th.shots.pop(0)
+            w.pending.append((t + th.shot_delay, _shot_of(th)))
+            w.pending.sort(key=lambda p: p[0])
+    # her body
+    a = -girl.g - (girl.brake if t >= w.release and w.vy > 0 else 0)
+    nvy = w.vy + a * DT
+    if w.vy > 0 >= nvy and a < -girl.g:
+        nvy = 0.0
+    if not w.grounded:
+        w.feet += (w.vy + nvy) / 2 * DT
+        w.vy = nvy
+        if w.feet <= GROUND:
+            w.feet, w.vy, w.grounded, w.jumps_left = GROUND, 0.0, True, girl.jumps
+    w.t = t + DT
+    x0, x1 = HOME_X - girl.half_w, HOME_X + girl.half_w
+    for th in w.threats:
+        if th.alive and circle_hits_box(th.x, th.y, th.r, x0, x1, w.feet, w.feet + girl.height):
+            return th
+    return None
+
+
+def _shot_of(th):
+    def fire(middle):
+        return th.shot(th.x, th.y, middle) if th.alive else []
+    return fire
+
+
+def done(w):
+    return not w.pending and not any(th.alive for th in w.threats)
+
+
+def _stay(w, girl, until, stats):
+    """Steps standing (or finishing a jump) until `until`; [(world before each step)], hit or None."""
+    snaps = []
+    while w.t < until - 1e-9:
+        snaps.append(w.copy())
+        hit = step(w, girl, stats)
+        if hit:
+            return snaps, hit
+        if done(w):
+            return snaps, None
+    return snaps, None
+
+
+def _jump(w, girl, hold, air, stats):
+    """Press now (and once more in the air); steps until she is down again. (world, hit)."""
+    w = w.copy()
+    if not press(w, girl, hold):
+        return w, None, False
+    t0 = w.t
+    pressed_air = air is None
+    while True:
+        if not pressed_air and w.t >= t0 + air[0] - 1e-9:
+            pressed_air = press(w, girl, air[1]) or True
+        hit = step(w, girl, stats)
+        if hit:
+            return w, hit, True
+        if w.grounded:
+            return w, None, True
+        if w.t - t0 > 3:
+            return w, None, True
+
+
+def _key(w, ready):
+    return (round(w.t / DT), round(ready / DT), len(w.pending), len(w.threats),
+            tuple(i for i, th in enumerate(w.threats) if th.alive))
+
+
+def escape(w, girl, ready, stats, depth=0, failed=None):
+    """True when she gets through from here: on the ground, free to jump from `ready` on."""
+    failed = set() if failed is None else failed
+    key = _key(w, ready)
+    if stats[0] > BUDGET or depth > 8 or key in failed:
+        return False
+    if _escape(w, girl, ready, stats, depth, failed):
+        return True
+    failed.add(key)
+    return False
+
+
+def _escape(w, girl, ready, stats, depth, failed):
+    tried = set()
+    probe = w.copy()
+    snaps, hit = _stay(probe, girl, w.t + HORIZON, stats)
+    if hit is None:
+        return True
+    if w.first_seen is None and probe.first_seen is not None:
+        ready = max(ready, probe.first_seen + REACTION)
+    lag = int(round(TIMING / DT))
+    every = max(1, int(round(CANDIDATE_STEP / DT)))
+    # latest first: a late jump is a mikiri, an early one a jump over
+    for i in range(len(snaps) - 1 - lag, -1, -every):
+        s = snaps[i]
+        if s.t < ready - 1e-9 or s.t < probe.t - LOOKBACK:
+            break
+        for hold in HOLDS:
+            for air in AIR:
+                outcome = None
+                for k in (lag, 0):
+                    end, hurt, _ = _jump(snaps[i + k], girl, hold, air, stats)
+                    if hurt:
+                        outcome = None
+                        break
+                    if k == lag:
+                        outcome = end
+                if outcome is None:
+                    continue
+                key = _key(outcome, outcome.t + REACTION)
+                if key in tried:
+                    continue
+                tried.add(key)
+                if escape(outcome, girl, outcome.t + REACTION, stats, depth + 1, failed):
+                    return True
+                if stats[0] > BUDGET:
+                    return False
+    return False
+
+
+def faces(threat_events, girl, jumps):
+    """Whether she escapes a volley given as [(time, fn(her middle) -> [Threat])]."""
+    g = Girl(girl, jumps)
+    w = World(0.0, [], sorted(threat_events, key=lambda p: p[0]), jumps_left=jumps)
+    stats = [0]
+    ok = escape(w, g, 0.0, stats)
+    return ok, stats[0]
+
+
+def bullets(shots, r, label, drift=0.0, giza_up=True):
+    """Threats from pattern shots (objects are left to their own checks)."""
+    out = []
+    for s in shots:
+        if s.obj:
+            continue
+        th = Threat(s.x, s.y, s.dx * s.speed, s.dy * s.speed, r, label, dousa=s.dousa, hold=s.hold, speed=s.speed,
+                    drift=drift)
+        if s.gizagiza:
+            k = 2 * abs(s.dx) * s.speed
+            th.giza, th.giza_up, th.giza_left = k, giza_up, FIRST_ZIGZAG
+            th.vy = k if giza_up else -k
+        if s.dousa != "NON":
+            th.vx = th.vy = 0.0
+        out.append(th)
+    return out
