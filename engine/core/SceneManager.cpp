@@ -73,7 +73,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         } catch (...) {
             raw->error_ = std::current_exception();
         }
-        raw->progress_ = 0.9f;
+        // Progress moves on only when Poll sees this (below): what a screen reads each frame then
+        // follows the frames, not the thread, and with SetWaitForLoads the frame it turns 0.9 is fixed.
         raw->loaded_ = true;
     });
     return op;
@@ -99,6 +100,7 @@ void SceneManager::Poll() {
         pending_.pop_front();
         std::rethrow_exception(op->error_);
     }
+    op->progress_ = 0.9f;
     if (!op->readyTraced_) {
         op->readyTraced_ = true;
         Trace::Event("scene_load_ready", "name", op->name_, "progress", op->Progress());

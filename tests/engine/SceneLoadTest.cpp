@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/platform/Trace.h"
 #include "tests/engine/TestWorld.h"
 #include "tests/kit/WaitFor.h"
@@ -29,6 +32,18 @@ protected:
     }
     std::unique_ptr<eng::World> world = test::MakeWorld();
 };
+
+TEST_F(SceneLoading, ProgressMovesWithTheFramesNotTheLoadingThread) {
+    // Waiting for loads (the fast mode), the frame a screen sees 0.9 is the first one after the
+    // load began, however quickly or slowly the thread got there: runs replay frame for frame.
+    world->Scenes().SetWaitForLoads(true);
+    auto op = world->Scenes().LoadSceneAsync("Stage");
+    op->SetAllowSceneActivation(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread has long finished
+    EXPECT_FLOAT_EQ(op->Progress(), 0.0f);
+    world->Frame(0.01);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+}
 
 TEST_F(SceneLoading, HoldsAtNineTenthsUntilActivationIsAllowed) {
     auto op = world->Scenes().LoadSceneAsync("Stage");
@@ -127,7 +142,7 @@ TEST(SceneLoadingAhead, TemplatesAComponentWillBuildAreParsedWithItsScene) {
     eng::World world(BuildingRegistry(), {.contentRoot = test::FixtureContent(), .seed = 1});
     auto op = world.Scenes().LoadSceneAsync("Building");
     op->SetAllowSceneActivation(false);
-    ASSERT_TRUE(test::WaitFor([&] { return op->Progress() >= 0.9f; }));
+    ASSERT_TRUE(test::WaitFor([&] { return op->Progress() >= 0.9f; }, [&] { world.Frame(0.01); }));
     ASSERT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_TRUE(world.GetResources().IsCached<eng::Template>("templates/Enemy"));
     world.Frame(0.01);
