@@ -21,7 +21,6 @@ fire their shots as they pass their firing points.
 """
 
 import math
-from dataclasses import dataclass, field, replace
 
 DT = 1 / 60
 REACTION = 0.25
@@ -45,43 +44,52 @@ HOLDS = (TAP, 0.1, 0.5)
 AIR = (None, (0.3, TAP), (0.3, 0.5), (0.55, 0.5), (0.7, 0.5))
 
 
-@dataclass
 class Threat:
-    x: float
-    y: float
-    vx: float
-    vy: float
-    r: float
-    label: str
-    steki: bool = False            # a stage enemy: the mikiri cuts it down, it may shoot
-    dousa: str = "NON"
-    hold: float = 0.0
-    speed: float = 0.0
-    drift: float = 0.0             # leftward drift with the world once flying
-    giza: float = 0.0              # zigzag: vertical speed of a leg
-    giza_up: bool = True
-    giza_left: float = 0.0
-    shots: list = field(default_factory=list)     # stage enemy: x positions still to fire at
-    shot: object = None            # stage enemy: fn(x, y, her middle) -> [Threat]
-    shot_delay: float = 0.0
-    alive: bool = True
+    """A bullet or stage enemy in flight. A plain class with slots: the search copies thousands of
+    them for every volley."""
+    __slots__ = ("x", "y", "vx", "vy", "r", "label", "steki", "dousa", "hold", "speed", "drift", "giza", "giza_up",
+                 "giza_left", "shots", "shot", "shot_delay", "alive")
 
-
-@dataclass
-class World:
-    t: float
-    threats: list
-    pending: list                  # [(time, fn(her middle) -> [Threat])], by time
-    feet: float = GROUND
-    vy: float = 0.0
-    release: float = 0.0           # time the finger leaves the screen
-    jumps_left: int = 2
-    grounded: bool = True
-    first_seen: float = None
+    def __init__(self, x, y, vx, vy, r, label, steki=False, dousa="NON", hold=0.0, speed=0.0, drift=0.0, giza=0.0,
+                 giza_up=True, giza_left=0.0, shots=None, shot=None, shot_delay=0.0, alive=True):
+        self.x, self.y, self.vx, self.vy, self.r, self.label = x, y, vx, vy, r, label
+        self.steki = steki                # a stage enemy: the mikiri cuts it down, it may shoot
+        self.dousa, self.hold, self.speed = dousa, hold, speed
+        self.drift = drift                # leftward drift with the world once flying
+        self.giza, self.giza_up, self.giza_left = giza, giza_up, giza_left    # zigzag: vertical speed of a leg
+        self.shots = [] if shots is None else shots    # stage enemy: x positions still to fire at
+        self.shot = shot                  # stage enemy: fn(x, y, her middle) -> [Threat]
+        self.shot_delay = shot_delay
+        self.alive = alive
 
     def copy(self):
-        return World(self.t, [replace(th) for th in self.threats], list(self.pending), self.feet, self.vy, self.release,
-                     self.jumps_left, self.grounded, self.first_seen)
+        """A shallow copy, as the worlds of one search share a stage enemy's list of firing points."""
+        c = _new_threat(Threat)
+        c.x, c.y, c.vx, c.vy, c.r, c.label, c.steki, c.dousa, c.hold = \
+            self.x, self.y, self.vx, self.vy, self.r, self.label, self.steki, self.dousa, self.hold
+        c.speed, c.drift, c.giza, c.giza_up, c.giza_left, c.shots, c.shot, c.shot_delay, c.alive = \
+            self.speed, self.drift, self.giza, self.giza_up, self.giza_left, self.shots, self.shot, self.shot_delay, \
+            self.alive
+        return c
+
+
+_new_threat = object.__new__
+
+
+class World:
+    __slots__ = ("t", "threats", "pending", "feet", "vy", "release", "jumps_left", "grounded", "first_seen")
+
+    def __init__(self, t, threats, pending, feet=GROUND, vy=0.0, release=0.0, jumps_left=2, grounded=True,
+                 first_seen=None):
+        self.t, self.threats, self.pending = t, threats, pending   # pending: [(time, fn(her middle) -> [Threat])]
+        self.feet, self.vy = feet, vy
+        self.release = release         # time the finger leaves the screen
+        self.jumps_left, self.grounded, self.first_seen = jumps_left, grounded, first_seen
+
+    def copy(self):
+        # a threat once gone is never touched again: the copies share it
+        return World(self.t, [th.copy() if th.alive else th for th in self.threats], list(self.pending), self.feet,
+                     self.vy, self.release, self.jumps_left, self.grounded, self.first_seen)
 
 
 def circle_hits_box(cx, cy, r, x0, x1, y0, y1):
@@ -119,43 +127,12 @@ def step(w, girl, stats):
     stats[0] += 1
     t = w.t
     middle = w.feet + MIDDLE
-    while w.pending and w.pending[0][0] <= t + 1e-9:
-        _, fn = w.pending.pop(0)
-        w.threats.extend(fn(middle))
-    for th in w.threats:
-        if not th.alive:
-            continue
-        if th.dousa != "NON":
-            th.hold -= DT
-            go = th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE)
-            if go:
-                if th.dousa == "PLAYER":
-                    dx, dy = HOME_X - th.x, middle - th.y
-                    n = math.hypot(dx, dy) or 1
-                    th.vx, th.vy = dx / n * th.speed, dy / n * th.speed
-                else:
-                    th.vx, th.vy = -th.speed, 0.0
-                th.dousa = "NON"
-            else:
-                continue
-        if th.giza:
-            th.giza_left -= DT
-            if th.giza_left <= 0:
-                th.giza_up = not th.giza_up
-                th.giza_left += ZIGZAG
-            th.vy = th.giza if th.giza_up else -th.giza
-        th.x += (th.vx - th.drift) * DT
-        th.y += th.vy * DT
-        if th.x < LEFT_EDGE:
-            th.alive = False
-            continue
-        if w.first_seen is None and th.x < SCREEN_RIGHT:
-            w.first_seen = t
-        if th.steki and th.shots and th.x < th.shots[0]:
-            th.shots.pop(0)
-            w.pending.append((t + th.shot_delay, _shot_of(th)))
-            w.pending.sort(key=lambda p: p[0])
-    # her body
+    pending = w.pending
+    threats = w.threats
+    while pending and pending[0][0] <= t + 1e-9:
+        _, fn = pending.pop(0)
+        threats.extend(fn(middle))
+    # her body first: the bullets move from where her middle was at the start of the step
     a = -girl.g - (girl.brake if t >= w.release and w.vy > 0 else 0)
     nvy = w.vy + a * DT
     if w.vy > 0 >= nvy and a < -girl.g:
@@ -167,16 +144,79 @@ def step(w, girl, stats):
             w.feet, w.vy, w.grounded, w.jumps_left = GROUND, 0.0, True, girl.jumps
     w.t = t + DT
     x0, x1 = HOME_X - girl.half_w, HOME_X + girl.half_w
-    for th in w.threats:
-        if th.alive and circle_hits_box(th.x, th.y, th.r, x0, x1, w.feet, w.feet + girl.height):
-            return th
-    return None
+    y0 = w.feet
+    y1 = y0 + girl.height
+    hit = None
+    for th in threats:
+        if not th.alive:
+            continue
+        if th.dousa != "NON":
+            th.hold -= DT
+            if th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE):
+                if th.dousa == "PLAYER":
+                    dx, dy = HOME_X - th.x, middle - th.y
+                    n = math.hypot(dx, dy) or 1
+                    th.vx, th.vy = dx / n * th.speed, dy / n * th.speed
+                else:
+                    th.vx, th.vy = -th.speed, 0.0
+                th.dousa = "NON"
+            else:
+                # a bullet holding still can still touch her
+                if hit is None and _hits(th.x, th.y, th.r, x0, x1, y0, y1):
+                    hit = th
+                continue
+        if th.giza:
+            th.giza_left -= DT
+            if th.giza_left <= 0:
+                th.giza_up = not th.giza_up
+                th.giza_left += ZIGZAG
+            th.vy = th.giza if th.giza_up else -th.giza
+        x = th.x = th.x + (th.vx - th.drift) * DT
+        y = th.y = th.y + th.vy * DT
+        if x < LEFT_EDGE:
+            th.alive = False
+            continue
+        if w.first_seen is None and x < SCREEN_RIGHT:
+            w.first_seen = t
+        if th.steki and th.shots and x < th.shots[0]:
+            th.shots.pop(0)
+            pending.append((t + th.shot_delay, _shot_of(th)))
+            pending.sort(key=_when)
+        if hit is None:
+            # circle_hits_box, inlined: this is the innermost loop of the search
+            dx = x0 - x
+            if x - x1 > dx:
+                dx = x - x1
+            dy = y0 - y
+            if y - y1 > dy:
+                dy = y - y1
+            if dx < 0:
+                dx = 0
+            if dy < 0:
+                dy = 0
+            if dx * dx + dy * dy < th.r * th.r:
+                hit = th
+    return hit
 
 
-def _shot_of(th):
-    def fire(middle):
+_hits = circle_hits_box
+
+
+def _when(p):
+    return p[0]
+
+
+class _shot_of:
+    """A stage enemy's shot, fired from wherever that very enemy is when it leaves (in a copied
+    world too: the copies share it)."""
+    __slots__ = ("th",)
+
+    def __init__(self, th):
+        self.th = th
+
+    def __call__(self, middle):
+        th = self.th
         return th.shot(th.x, th.y, middle) if th.alive else []
-    return fire
 
 
 def done(w):
@@ -194,6 +234,18 @@ def _stay(w, girl, until, stats):
         if done(w):
             return snaps, None
     return snaps, None
+
+
+def _replays(w):
+    """Whether a jump from `w` comes out the same however often it is tried: nothing in it fires
+    from a firing point the worlds share, or from an enemy of another world."""
+    for th in w.threats:
+        if th.alive and th.shots:
+            return False
+    for _, fn in w.pending:
+        if type(fn) is _shot_of:
+            return False
+    return True
 
 
 def _jump(w, girl, hold, air, stats):
@@ -242,6 +294,25 @@ def _escape(w, girl, ready, stats, depth, failed):
         ready = max(ready, probe.first_seen + REACTION)
     lag = int(round(TIMING / DT))
     every = max(1, int(round(CANDIDATE_STEP / DT)))
+    # a jump pressed at one moment comes back as the late press of the one three candidates on:
+    # tried once where the result cannot differ, then counted as though stepped again
+    jumps = {}
+    replays = {}
+
+    def jump(j, hold, air):
+        if j not in replays:
+            replays[j] = _replays(snaps[j])
+        if not replays[j]:
+            return _jump(snaps[j], girl, hold, air, stats)[:2]
+        got = jumps.get((j, hold, air))
+        if got is None:
+            before = stats[0]
+            end, hurt, _ = _jump(snaps[j], girl, hold, air, stats)
+            jumps[(j, hold, air)] = got = (end, hurt, stats[0] - before)
+        else:
+            stats[0] += got[2]
+        return got[0], got[1]
+
     # latest first: a late jump is a mikiri, an early one a jump over
     for i in range(len(snaps) - 1 - lag, -1, -every):
         s = snaps[i]
@@ -251,7 +322,7 @@ def _escape(w, girl, ready, stats, depth, failed):
             for air in AIR:
                 outcome = None
                 for k in (lag, 0):
-                    end, hurt, _ = _jump(snaps[i + k], girl, hold, air, stats)
+                    end, hurt = jump(i + k, hold, air)
                     if hurt:
                         outcome = None
                         break
