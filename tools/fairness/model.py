@@ -267,6 +267,41 @@ def _jump(w, girl, hold, air, stats):
             return w, None, True
 
 
+def _jump_family(w, girl, hold):
+    """_jump from `w` with this hold and each air jump of AIR: {air: (world, hit, steps)}. The plain
+    jump is stepped with a copy kept where each air jump is pressed; each air jump goes on from
+    its copy. Only for a world that _replays."""
+    w = w.copy()
+    if not press(w, girl, hold):
+        return {air: (w, None, 0) for air in AIR}
+    t0 = w.t
+    count = [0]
+    at = {}
+    while True:
+        for air in AIR:
+            if air is not None and air not in at and w.t >= t0 + air[0] - 1e-9:
+                at[air] = (w.copy(), count[0])
+        hit = step(w, girl, count)
+        if hit or w.grounded or w.t - t0 > 3:
+            break
+    out = {None: (w, hit, count[0])}
+    for air in AIR:
+        if air is None:
+            continue
+        if air not in at:            # down (or hurt) before the second press: the plain jump
+            out[air] = out[None]
+            continue
+        v, before = at[air]
+        count = [before]
+        press(v, girl, air[1])
+        while True:
+            hit = step(v, girl, count)
+            if hit or v.grounded or v.t - t0 > 3:
+                break
+        out[air] = (v, hit, count[0])
+    return out
+
+
 def _key(w, ready):
     return (round(w.t / DT), round(ready / DT), len(w.pending), len(w.threats),
             tuple(i for i, th in enumerate(w.threats) if th.alive))
@@ -294,9 +329,10 @@ def _escape(w, girl, ready, stats, depth, failed):
         ready = max(ready, probe.first_seen + REACTION)
     lag = int(round(TIMING / DT))
     every = max(1, int(round(CANDIDATE_STEP / DT)))
-    # a jump pressed at one moment comes back as the late press of the one three candidates on:
-    # tried once where the result cannot differ, then counted as though stepped again
-    jumps = {}
+    # a jump pressed at one moment comes back as the late press of the one two candidates on, and
+    # a jump with an air jump is the plain one until the second press: where nothing can come out
+    # differently, each is stepped once and counted as though stepped again
+    families = {}
     replays = {}
 
     def jump(j, hold, air):
@@ -304,14 +340,12 @@ def _escape(w, girl, ready, stats, depth, failed):
             replays[j] = _replays(snaps[j])
         if not replays[j]:
             return _jump(snaps[j], girl, hold, air, stats)[:2]
-        got = jumps.get((j, hold, air))
-        if got is None:
-            before = stats[0]
-            end, hurt, _ = _jump(snaps[j], girl, hold, air, stats)
-            jumps[(j, hold, air)] = got = (end, hurt, stats[0] - before)
-        else:
-            stats[0] += got[2]
-        return got[0], got[1]
+        family = families.get((j, hold))
+        if family is None:
+            family = families[(j, hold)] = _jump_family(snaps[j], girl, hold)
+        end, hurt, steps = family[air]
+        stats[0] += steps
+        return end, hurt
 
     # latest first: a late jump is a mikiri, an early one a jump over
     for i in range(len(snaps) - 1 - lag, -1, -every):
