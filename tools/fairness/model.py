@@ -102,6 +102,7 @@ class Girl:
     def __init__(self, girl, jumps):
         self.g, self.jump, self.brake = girl.gravity, girl.jump_speed, girl.release_brake
         self.half_w, self.height = girl.width / 2, girl.height
+        self.x0, self.x1 = HOME_X - self.half_w, HOME_X + self.half_w
         self.jumps = jumps
 
 
@@ -143,15 +144,17 @@ def step(w, girl, stats):
         if w.feet <= GROUND:
             w.feet, w.vy, w.grounded, w.jumps_left = GROUND, 0.0, True, girl.jumps
     w.t = t + DT
-    x0, x1 = HOME_X - girl.half_w, HOME_X + girl.half_w
+    x0, x1 = girl.x0, girl.x1
     y0 = w.feet
     y1 = y0 + girl.height
     hit = None
+    seen = w.first_seen is not None
+    dt, left_edge = DT, LEFT_EDGE
     for th in threats:
         if not th.alive:
             continue
         if th.dousa != "NON":
-            th.hold -= DT
+            th.hold -= dt
             if th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE):
                 if th.dousa == "PLAYER":
                     dx, dy = HOME_X - th.x, middle - th.y
@@ -166,27 +169,32 @@ def step(w, girl, stats):
                     hit = th
                 continue
         if th.giza:
-            th.giza_left -= DT
+            th.giza_left -= dt
             if th.giza_left <= 0:
                 th.giza_up = not th.giza_up
                 th.giza_left += ZIGZAG
             th.vy = th.giza if th.giza_up else -th.giza
-        x = th.x = th.x + (th.vx - th.drift) * DT
-        y = th.y = th.y + th.vy * DT
-        if x < LEFT_EDGE:
+        x = th.x = th.x + (th.vx - th.drift) * dt
+        y = th.y = th.y + th.vy * dt
+        if x < left_edge:
             th.alive = False
             continue
-        if w.first_seen is None and x < SCREEN_RIGHT:
+        if not seen and x < SCREEN_RIGHT:
             w.first_seen = t
+            seen = True
         if th.steki and th.shots and x < th.shots[0]:
             th.shots.pop(0)
             pending.append((t + th.shot_delay, _shot_of(th)))
             pending.sort(key=_when)
         if hit is None:
-            # circle_hits_box, inlined: this is the innermost loop of the search
-            dx = x0 - x
-            if x - x1 > dx:
-                dx = x - x1
+            # circle_hits_box, inlined (the innermost loop of the search); most bullets are
+            # still farther than their radius to her right
+            r = th.r
+            dx = x - x1
+            if dx >= r:
+                continue
+            if x0 - x > dx:
+                dx = x0 - x
             dy = y0 - y
             if y - y1 > dy:
                 dy = y - y1
@@ -194,7 +202,7 @@ def step(w, girl, stats):
                 dx = 0
             if dy < 0:
                 dy = 0
-            if dx * dx + dy * dy < th.r * th.r:
+            if dx * dx + dy * dy < r * r:
                 hit = th
     return hit
 
