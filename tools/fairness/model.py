@@ -327,16 +327,63 @@ def escape(w, girl, ready, stats, depth=0, failed=None):
     return False
 
 
+def _shooters(w):
+    return any(th.shot is not None for th in w.threats) or any(type(fn) is _shot_of for _, fn in w.pending)
+
+
+def _stay_sparse(w, girl, until, stats, every):
+    """_stay for a world where no stage enemy shoots: a copy kept only every `every` steps, as the
+    candidates are that far apart. (probe, {step: world before it}, [time before each step], hit)."""
+    probe = w.copy()
+    keep, times = {}, []
+    hit = None
+    while probe.t < until - 1e-9:
+        if len(times) % every == 0:
+            keep[len(times)] = probe.copy()
+        times.append(probe.t)
+        hit = step(probe, girl, stats)
+        if hit or done(probe):
+            break
+    return probe, keep, times, hit
+
+
 def _escape(w, girl, ready, stats, depth, failed):
     tried = set()
-    probe = w.copy()
-    snaps, hit = _stay(probe, girl, w.t + HORIZON, stats)
-    if hit is None:
-        return True
-    if w.first_seen is None and probe.first_seen is not None:
-        ready = max(ready, probe.first_seen + REACTION)
     lag = int(round(TIMING / DT))
     every = max(1, int(round(CANDIDATE_STEP / DT)))
+    snaps = None
+    if not _shooters(w):
+        probe, keep, times, hit = _stay_sparse(w, girl, w.t + HORIZON, stats, every)
+        if hit is not None and _shooters(probe):
+            # a shooter came on the way: its firing points are shared with every copy, so the
+            # worlds between the kept ones cannot be stepped again; look again the full way
+            probe = w.copy()
+            snaps, hit = _stay(probe, girl, w.t + HORIZON, [0])
+    else:
+        probe = w.copy()
+        snaps, hit = _stay(probe, girl, w.t + HORIZON, stats)
+    if hit is None:
+        return True
+    if snaps is None:
+        made = {}
+
+        def snap(j):
+            """The world before step j, stepped again from the copy kept before it."""
+            got = made.get(j)
+            if got is None:
+                got = keep[j - j % every]
+                if j % every:
+                    got = got.copy()
+                    scratch = [0]
+                    for _ in range(j % every):
+                        step(got, girl, scratch)
+                made[j] = got
+            return got
+    else:
+        times = [sn.t for sn in snaps]
+        snap = snaps.__getitem__
+    if w.first_seen is None and probe.first_seen is not None:
+        ready = max(ready, probe.first_seen + REACTION)
     # a jump pressed at one moment comes back as the late press of the one two candidates on, and
     # a jump with an air jump is the plain one until the second press: where nothing can come out
     # differently, each is stepped once and counted as though stepped again
@@ -345,20 +392,19 @@ def _escape(w, girl, ready, stats, depth, failed):
 
     def jump(j, hold, air):
         if j not in replays:
-            replays[j] = _replays(snaps[j])
+            replays[j] = _replays(snap(j))
         if not replays[j]:
-            return _jump(snaps[j], girl, hold, air, stats)[:2]
+            return _jump(snap(j), girl, hold, air, stats)[:2]
         family = families.get((j, hold))
         if family is None:
-            family = families[(j, hold)] = _jump_family(snaps[j], girl, hold)
+            family = families[(j, hold)] = _jump_family(snap(j), girl, hold)
         end, hurt, steps = family[air]
         stats[0] += steps
         return end, hurt
 
     # latest first: a late jump is a mikiri, an early one a jump over
-    for i in range(len(snaps) - 1 - lag, -1, -every):
-        s = snaps[i]
-        if s.t < ready - 1e-9 or s.t < probe.t - LOOKBACK:
+    for i in range(len(times) - 1 - lag, -1, -every):
+        if times[i] < ready - 1e-9 or times[i] < probe.t - LOOKBACK:
             break
         for hold in HOLDS:
             for air in AIR:
