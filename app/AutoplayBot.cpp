@@ -42,6 +42,12 @@ constexpr float kAirJumpCeiling = 3.0f;
 constexpr float kHoldCeiling = 4.5f;
 // How far ahead of her the bot looks for where a fall ends: about the screen's right edge.
 constexpr float kSightAhead = 15.0f;
+// Her mikiri circle (1.2) a hair smaller; with her last air jump, only what is nearly on her.
+constexpr float kMikiriReach = 1.15f;
+constexpr float kLastJumpReach = 0.85f;
+// Just above her head (her body is 1.3 tall), and the depth below which there is no ground.
+constexpr float kHeadroom = 1.45f;
+constexpr float kPitDepth = -8.0f;
 // Half her body's width: her front meets a wall this far ahead of her middle.
 constexpr float kHalfWidth = 0.3f;
 constexpr float kPit = -100;
@@ -228,7 +234,10 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const float speed = level ? level->Speed() : 10.0f;
 
     if (threatCooldown_ > 0) threatCooldown_ -= kStep;
-    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos)) {
+    // With one jump left in the air it waits until the threat is nearly on her: a cut for something
+    // that would have passed by spends the jump the next one needs.
+    const bool lastJump = !player->Grounded() && player->JumpsLeft() == 1;
+    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos, lastJump ? kLastJumpReach : kMikiriReach)) {
         // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
         // Holding a jump, it lets go first: the next touch is the air jump that cuts.
         if (holding_) {
@@ -258,9 +267,11 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
     float obstacle = -1;
     if (player->Grounded()) obstacle = ObstacleAhead(pos.x, pos.y, speed);
-    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < kAirJumpCeiling &&
-             FallEndsBadly(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale()))
-        obstacle = 0;
+    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
+        // A pit takes a heart: any jump goes. A wall only pushes her back: not with the last one.
+        const FallEnd end = WhereFallEnds(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale());
+        if (end == FallEnd::Pit || (end == FallEnd::Wall && player->JumpsLeft() > 1)) obstacle = 0;
+    }
 
     if (obstacle < 0) {
         hesitate_ = -1;
@@ -282,15 +293,15 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     Press(world, kJump);
 }
 
-bool AutoplayBot::ThreatInReach(const eng::Vec3& pos) const {
+bool AutoplayBot::ThreatInReach(const eng::Vec3& pos, float radius) const {
     if (threatMask_ == 0) return false;
-    // Her mikiri circle (1.2 about a little below her middle), a hair smaller. Its cut comes at the
-    // next fixed step, before anything has moved: what is in it now is what the jump catches.
-    return static_cast<bool>(physics_.OverlapCircleAny({pos.x, pos.y + Jumper::kBodyMiddle - 0.07f}, 1.15f, threatMask_));
+    // Her mikiri circle is centred a little below her middle. Its cut comes at the next fixed step,
+    // before anything has moved: what is in it now is what the jump catches.
+    return static_cast<bool>(physics_.OverlapCircleAny({pos.x, pos.y + Jumper::kBodyMiddle - 0.07f}, radius, threatMask_));
 }
 
-float AutoplayBot::GroundAt(float x) const {
-    const auto hit = physics_.Raycast({x, 5.5f}, {0, -1}, 11.0f, groundMask_, false);
+float AutoplayBot::GroundAt(float x, float below) const {
+    const auto hit = physics_.Raycast({x, below}, {0, -1}, below - kPitDepth, groundMask_, false);
     return hit ? hit->point.y : kPit;
 }
 
@@ -298,26 +309,27 @@ float AutoplayBot::ObstacleAhead(float x, float footY, float speed) const {
     // What lies under her path in the next moment: a pit or a wall means jump now.
     const float reach = 0.45f + speed * 0.12f;
     for (float dx = kLastMoment; dx <= reach; dx += 0.15f) {
-        const float g = GroundAt(x + dx);
+        // Looked for from just above her head: a floor she runs under is no obstacle.
+        const float g = GroundAt(x + dx, footY + kHeadroom);
         if (g <= footY - 4.0f) return dx;  // a pit (or a drop too deep to see the bottom)
         if (g > footY + 0.35f) return dx;  // a step up or a wall
     }
     return -1;
 }
 
-bool AutoplayBot::FallEndsBadly(float x, float y, float vy, float speed, float gravity) const {
+AutoplayBot::FallEnd AutoplayBot::WhereFallEnds(float x, float y, float vy, float speed, float gravity) const {
     // Follow her fall: she lands where the ground meets her feet, but the side of a ledge higher
     // than her feet stops her front and she slides down it.
     for (float t = 0.02f; t < 1.5f; t += 0.02f) {
         // Beyond the right edge the ground is not laid yet: what cannot be seen is not a pit.
-        if (speed * t > kSightAhead) return false;
+        if (speed * t > kSightAhead) return FallEnd::Lands;
         const float fy = y + vy * t - 0.5f * gravity * t * t;
-        if (fy < -6.0f) return true;
-        if (GroundAt(x + kHalfWidth + speed * t) > fy + 0.1f) return true;
-        const float g = GroundAt(x + speed * t);
-        if (g > kPit && fy <= g + 0.05f) return false;  // lands on ground
+        if (fy < -6.0f) return FallEnd::Pit;
+        if (GroundAt(x + kHalfWidth + speed * t, fy + kHeadroom) > fy + 0.1f) return FallEnd::Wall;
+        const float g = GroundAt(x + speed * t, fy + kHeadroom);
+        if (g > kPit && fy <= g + 0.05f) return FallEnd::Lands;
     }
-    return true;
+    return FallEnd::Pit;
 }
 
 }  // namespace kz

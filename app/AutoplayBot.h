@@ -76,15 +76,17 @@ private:
     /// Presses the touch area for `operation` (of the node named `node`, if given).
     void Press(eng::World& world, std::string_view operation, std::string_view node = {});
     void Release();
-    /// The surface under world x (highest within reach below y 5.5), or -100 over a pit.
-    float GroundAt(float x) const;
+    /// The highest surface under world x below height `below`, or -100 over a pit.
+    float GroundAt(float x, float below) const;
     /// How far ahead of her (x) the ground asks for a jump now — a pit, a step up or a wall within
     /// the next moment's run — or -1 when it does not.
     float ObstacleAhead(float x, float footY, float speed) const;
-    /// Her fall ends in a pit or against the side of a ledge. `gravity`: her downward acceleration.
-    bool FallEndsBadly(float x, float y, float vy, float speed, float gravity) const;
+    enum class FallEnd { Lands, Pit, Wall };
+    /// Where her fall ends: on ground, in a pit, or against the side of a ledge. `gravity`: her
+    /// downward acceleration.
+    FallEnd WhereFallEnds(float x, float y, float vy, float speed, float gravity) const;
     /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
-    bool ThreatInReach(const eng::Vec3& pos) const;
+    bool ThreatInReach(const eng::Vec3& pos, float radius) const;
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;

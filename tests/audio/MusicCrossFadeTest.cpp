@@ -55,10 +55,18 @@ TEST(MusicCrossFade, OldMusicFadesOutOverTheCrossFadeWhenTheBossMusicComesIn) {
         sm.BGMVolumeChange(1);
         sm.PlayBGM(kz::EN_BGM_KIND::BGM_BATTLE);
         const double started = audio.DspTime();
-        ASSERT_TRUE(test::WaitFor([&] { return audio.DspTime() > started + 0.2; }, [&] { world.Frame(0.001); }));
+        // The game's clock follows the speakers' (however busy the machine), so the fade is timed
+        // as a player hears it.
+        double heard = started;
+        const auto frame = [&] {
+            const double now = audio.DspTime();
+            world.Frame(std::max(now - heard, 0.0));
+            heard = now;
+        };
+        ASSERT_TRUE(test::WaitFor([&] { return audio.DspTime() > started + 0.2; }, frame));
         sm.PlayBGM(kz::EN_BGM_KIND::BGM_BOSS);
         changedAt = audio.DspTime();
-        ASSERT_TRUE(test::WaitFor([&] { return audio.DspTime() > changedAt + 0.6; }, [&] { world.Frame(0.001); }));
+        ASSERT_TRUE(test::WaitFor([&] { return audio.DspTime() > changedAt + 0.6; }, frame));
         world.Destroy(sm.GetNode());
         world.Frame(0.001);
     }
