@@ -18,6 +18,15 @@ continues the same way from where she lands. An escape is a way through until no
 that can reach her. The world is stepped like the game's: bullets fly straight or zigzag, hold
 and then leave straight or at her, stage enemies scroll with the world, dart at her or drift, and
 fire their shots as they pass their firing points.
+
+The search is slow Python, so it steps nothing twice where the answer cannot differ: a jump with
+an air jump goes on from the plain jump at its second press, a jump tried again later (as the
+late press of another candidate) is looked up, and without shooting stage enemies the look ahead
+keeps a world only every candidate step. What is looked up still counts against BUDGET as though
+stepped, so every verdict is the one the plain search gives. Stage enemies' shots are the
+exception: every copy of a world shares each enemy's list of firing points (a shot fires in the
+first world to pass its point), so worlds holding them are always stepped in full, in the order
+the plain search steps them.
 """
 
 import math
