@@ -186,12 +186,24 @@ def unfair_fixture():
     return failures
 
 
+def jobs_agree():
+    """Volleys judged on several processes print just what one process prints: the same lines in
+    the same order, each area's count of new volleys included (area 17 shares volleys with its
+    challenges and is asked for before area 5)."""
+    tool = ROOT / "tools" / "fairness" / "fairness.py"
+    runs = [subprocess.run([sys.executable, str(tool), "--area", "17", "--area", "5", "--jobs", jobs],
+                           capture_output=True, text=True, timeout=300) for jobs in ("1", "3")]
+    if runs[0].returncode != 0 or (runs[1].returncode, runs[1].stdout) != (0, runs[0].stdout):
+        return [f"--jobs 1 and --jobs 3 differ:\n{runs[0].stdout}{runs[0].stderr}---\n{runs[1].stdout}{runs[1].stderr}"]
+    return []
+
+
 def main(argv):
     if len(argv) != 3:
         print("usage: fairness_checks.py <kazekiri> <scratch folder>", file=sys.stderr)
         return 2
     Path(argv[2]).mkdir(parents=True, exist_ok=True)
-    failures = pattern_lab(argv[1], argv[2]) + unfair_fixture()
+    failures = pattern_lab(argv[1], argv[2]) + unfair_fixture() + jobs_agree()
     for f in failures:
         print(f"FAIL {f}")
     print(f"{len(patterns.ROWS)} patterns compared with the pattern lab; {len(failures)} failures")

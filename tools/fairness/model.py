@@ -18,10 +18,18 @@ continues the same way from where she lands. An escape is a way through until no
 that can reach her. The world is stepped like the game's: bullets fly straight or zigzag, hold
 and then leave straight or at her, stage enemies scroll with the world, dart at her or drift, and
 fire their shots as they pass their firing points.
+
+The search is slow Python, so it steps nothing twice where the answer cannot differ: a jump with
+an air jump goes on from the plain jump at its second press, a jump tried again later (as the
+late press of another candidate) is looked up, and without shooting stage enemies the look ahead
+keeps a world only every candidate step. What is looked up still counts against BUDGET as though
+stepped, so every verdict is the one the plain search gives. Stage enemies' shots are the
+exception: every copy of a world shares each enemy's list of firing points (a shot fires in the
+first world to pass its point), so worlds holding them are always stepped in full, in the order
+the plain search steps them.
 """
 
 import math
-from dataclasses import dataclass, field, replace
 
 DT = 1 / 60
 REACTION = 0.25
@@ -45,43 +53,52 @@ HOLDS = (TAP, 0.1, 0.5)
 AIR = (None, (0.3, TAP), (0.3, 0.5), (0.55, 0.5), (0.7, 0.5))
 
 
-@dataclass
 class Threat:
-    x: float
-    y: float
-    vx: float
-    vy: float
-    r: float
-    label: str
-    steki: bool = False            # a stage enemy: the mikiri cuts it down, it may shoot
-    dousa: str = "NON"
-    hold: float = 0.0
-    speed: float = 0.0
-    drift: float = 0.0             # leftward drift with the world once flying
-    giza: float = 0.0              # zigzag: vertical speed of a leg
-    giza_up: bool = True
-    giza_left: float = 0.0
-    shots: list = field(default_factory=list)     # stage enemy: x positions still to fire at
-    shot: object = None            # stage enemy: fn(x, y, her middle) -> [Threat]
-    shot_delay: float = 0.0
-    alive: bool = True
+    """A bullet or stage enemy in flight. A plain class with slots: the search copies thousands of
+    them for every volley."""
+    __slots__ = ("x", "y", "vx", "vy", "r", "label", "steki", "dousa", "hold", "speed", "drift", "giza", "giza_up",
+                 "giza_left", "shots", "shot", "shot_delay", "alive")
 
-
-@dataclass
-class World:
-    t: float
-    threats: list
-    pending: list                  # [(time, fn(her middle) -> [Threat])], by time
-    feet: float = GROUND
-    vy: float = 0.0
-    release: float = 0.0           # time the finger leaves the screen
-    jumps_left: int = 2
-    grounded: bool = True
-    first_seen: float = None
+    def __init__(self, x, y, vx, vy, r, label, steki=False, dousa="NON", hold=0.0, speed=0.0, drift=0.0, giza=0.0,
+                 giza_up=True, giza_left=0.0, shots=None, shot=None, shot_delay=0.0, alive=True):
+        self.x, self.y, self.vx, self.vy, self.r, self.label = x, y, vx, vy, r, label
+        self.steki = steki                # a stage enemy: the mikiri cuts it down, it may shoot
+        self.dousa, self.hold, self.speed = dousa, hold, speed
+        self.drift = drift                # leftward drift with the world once flying
+        self.giza, self.giza_up, self.giza_left = giza, giza_up, giza_left    # zigzag: vertical speed of a leg
+        self.shots = [] if shots is None else shots    # stage enemy: x positions still to fire at
+        self.shot = shot                  # stage enemy: fn(x, y, her middle) -> [Threat]
+        self.shot_delay = shot_delay
+        self.alive = alive
 
     def copy(self):
-        return World(self.t, [replace(th) for th in self.threats], list(self.pending), self.feet, self.vy, self.release,
-                     self.jumps_left, self.grounded, self.first_seen)
+        """A shallow copy, as the worlds of one search share a stage enemy's list of firing points."""
+        c = _new_threat(Threat)
+        c.x, c.y, c.vx, c.vy, c.r, c.label, c.steki, c.dousa, c.hold = \
+            self.x, self.y, self.vx, self.vy, self.r, self.label, self.steki, self.dousa, self.hold
+        c.speed, c.drift, c.giza, c.giza_up, c.giza_left, c.shots, c.shot, c.shot_delay, c.alive = \
+            self.speed, self.drift, self.giza, self.giza_up, self.giza_left, self.shots, self.shot, self.shot_delay, \
+            self.alive
+        return c
+
+
+_new_threat = object.__new__
+
+
+class World:
+    __slots__ = ("t", "threats", "pending", "feet", "vy", "release", "jumps_left", "grounded", "first_seen")
+
+    def __init__(self, t, threats, pending, feet=GROUND, vy=0.0, release=0.0, jumps_left=2, grounded=True,
+                 first_seen=None):
+        self.t, self.threats, self.pending = t, threats, pending   # pending: [(time, fn(her middle) -> [Threat])]
+        self.feet, self.vy = feet, vy
+        self.release = release         # time the finger leaves the screen
+        self.jumps_left, self.grounded, self.first_seen = jumps_left, grounded, first_seen
+
+    def copy(self):
+        # a threat once gone is never touched again: the copies share it
+        return World(self.t, [th.copy() if th.alive else th for th in self.threats], list(self.pending), self.feet,
+                     self.vy, self.release, self.jumps_left, self.grounded, self.first_seen)
 
 
 def circle_hits_box(cx, cy, r, x0, x1, y0, y1):
@@ -94,6 +111,7 @@ class Girl:
     def __init__(self, girl, jumps):
         self.g, self.jump, self.brake = girl.gravity, girl.jump_speed, girl.release_brake
         self.half_w, self.height = girl.width / 2, girl.height
+        self.x0, self.x1 = HOME_X - self.half_w, HOME_X + self.half_w
         self.jumps = jumps
 
 
@@ -119,43 +137,12 @@ def step(w, girl, stats):
     stats[0] += 1
     t = w.t
     middle = w.feet + MIDDLE
-    while w.pending and w.pending[0][0] <= t + 1e-9:
-        _, fn = w.pending.pop(0)
-        w.threats.extend(fn(middle))
-    for th in w.threats:
-        if not th.alive:
-            continue
-        if th.dousa != "NON":
-            th.hold -= DT
-            go = th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE)
-            if go:
-                if th.dousa == "PLAYER":
-                    dx, dy = HOME_X - th.x, middle - th.y
-                    n = math.hypot(dx, dy) or 1
-                    th.vx, th.vy = dx / n * th.speed, dy / n * th.speed
-                else:
-                    th.vx, th.vy = -th.speed, 0.0
-                th.dousa = "NON"
-            else:
-                continue
-        if th.giza:
-            th.giza_left -= DT
-            if th.giza_left <= 0:
-                th.giza_up = not th.giza_up
-                th.giza_left += ZIGZAG
-            th.vy = th.giza if th.giza_up else -th.giza
-        th.x += (th.vx - th.drift) * DT
-        th.y += th.vy * DT
-        if th.x < LEFT_EDGE:
-            th.alive = False
-            continue
-        if w.first_seen is None and th.x < SCREEN_RIGHT:
-            w.first_seen = t
-        if th.steki and th.shots and th.x < th.shots[0]:
-            th.shots.pop(0)
-            w.pending.append((t + th.shot_delay, _shot_of(th)))
-            w.pending.sort(key=lambda p: p[0])
-    # her body
+    pending = w.pending
+    threats = w.threats
+    while pending and pending[0][0] <= t + 1e-9:
+        _, fn = pending.pop(0)
+        threats.extend(fn(middle))
+    # her body first: the bullets move from where her middle was at the start of the step
     a = -girl.g - (girl.brake if t >= w.release and w.vy > 0 else 0)
     nvy = w.vy + a * DT
     if w.vy > 0 >= nvy and a < -girl.g:
@@ -166,17 +153,87 @@ def step(w, girl, stats):
         if w.feet <= GROUND:
             w.feet, w.vy, w.grounded, w.jumps_left = GROUND, 0.0, True, girl.jumps
     w.t = t + DT
-    x0, x1 = HOME_X - girl.half_w, HOME_X + girl.half_w
-    for th in w.threats:
-        if th.alive and circle_hits_box(th.x, th.y, th.r, x0, x1, w.feet, w.feet + girl.height):
-            return th
-    return None
+    x0, x1 = girl.x0, girl.x1
+    y0 = w.feet
+    y1 = y0 + girl.height
+    hit = None
+    seen = w.first_seen is not None
+    dt, left_edge = DT, LEFT_EDGE
+    for th in threats:
+        if not th.alive:
+            continue
+        if th.dousa != "NON":
+            th.hold -= dt
+            if th.hold <= 0 or (th.dousa == "LINE" and abs(middle - th.y) < LEVEL_DISTANCE):
+                if th.dousa == "PLAYER":
+                    dx, dy = HOME_X - th.x, middle - th.y
+                    n = math.hypot(dx, dy) or 1
+                    th.vx, th.vy = dx / n * th.speed, dy / n * th.speed
+                else:
+                    th.vx, th.vy = -th.speed, 0.0
+                th.dousa = "NON"
+            else:
+                # a bullet holding still can still touch her
+                if hit is None and _hits(th.x, th.y, th.r, x0, x1, y0, y1):
+                    hit = th
+                continue
+        if th.giza:
+            th.giza_left -= dt
+            if th.giza_left <= 0:
+                th.giza_up = not th.giza_up
+                th.giza_left += ZIGZAG
+            th.vy = th.giza if th.giza_up else -th.giza
+        x = th.x = th.x + (th.vx - th.drift) * dt
+        y = th.y = th.y + th.vy * dt
+        if x < left_edge:
+            th.alive = False
+            continue
+        if not seen and x < SCREEN_RIGHT:
+            w.first_seen = t
+            seen = True
+        if th.steki and th.shots and x < th.shots[0]:
+            th.shots.pop(0)
+            pending.append((t + th.shot_delay, _shot_of(th)))
+            pending.sort(key=_when)
+        if hit is None:
+            # circle_hits_box, inlined (the innermost loop of the search); most bullets are
+            # still farther than their radius to her right
+            r = th.r
+            dx = x - x1
+            if dx >= r:
+                continue
+            if x0 - x > dx:
+                dx = x0 - x
+            dy = y0 - y
+            if y - y1 > dy:
+                dy = y - y1
+            if dx < 0:
+                dx = 0
+            if dy < 0:
+                dy = 0
+            if dx * dx + dy * dy < r * r:
+                hit = th
+    return hit
 
 
-def _shot_of(th):
-    def fire(middle):
+_hits = circle_hits_box
+
+
+def _when(p):
+    return p[0]
+
+
+class _shot_of:
+    """A stage enemy's shot, fired from wherever that very enemy is when it leaves (in a copied
+    world too: the copies share it)."""
+    __slots__ = ("th",)
+
+    def __init__(self, th):
+        self.th = th
+
+    def __call__(self, middle):
+        th = self.th
         return th.shot(th.x, th.y, middle) if th.alive else []
-    return fire
 
 
 def done(w):
@@ -194,6 +251,18 @@ def _stay(w, girl, until, stats):
         if done(w):
             return snaps, None
     return snaps, None
+
+
+def _replays(w):
+    """Whether a jump from `w` comes out the same however often it is tried: nothing in it fires
+    from a firing point the worlds share, or from an enemy of another world."""
+    for th in w.threats:
+        if th.alive and th.shots:
+            return False
+    for _, fn in w.pending:
+        if type(fn) is _shot_of:
+            return False
+    return True
 
 
 def _jump(w, girl, hold, air, stats):
@@ -215,6 +284,41 @@ def _jump(w, girl, hold, air, stats):
             return w, None, True
 
 
+def _jump_family(w, girl, hold):
+    """_jump from `w` with this hold and each air jump of AIR: {air: (world, hit, steps)}. The plain
+    jump is stepped with a copy kept where each air jump is pressed; each air jump goes on from
+    its copy. Only for a world that _replays."""
+    w = w.copy()
+    if not press(w, girl, hold):
+        return {air: (w, None, 0) for air in AIR}
+    t0 = w.t
+    count = [0]
+    at = {}
+    while True:
+        for air in AIR:
+            if air is not None and air not in at and w.t >= t0 + air[0] - 1e-9:
+                at[air] = (w.copy(), count[0])
+        hit = step(w, girl, count)
+        if hit or w.grounded or w.t - t0 > 3:
+            break
+    out = {None: (w, hit, count[0])}
+    for air in AIR:
+        if air is None:
+            continue
+        if air not in at:            # down (or hurt) before the second press: the plain jump
+            out[air] = out[None]
+            continue
+        v, before = at[air]
+        count = [before]
+        press(v, girl, air[1])
+        while True:
+            hit = step(v, girl, count)
+            if hit or v.grounded or v.t - t0 > 3:
+                break
+        out[air] = (v, hit, count[0])
+    return out
+
+
 def _key(w, ready):
     return (round(w.t / DT), round(ready / DT), len(w.pending), len(w.threats),
             tuple(i for i, th in enumerate(w.threats) if th.alive))
@@ -232,26 +336,90 @@ def escape(w, girl, ready, stats, depth=0, failed=None):
     return False
 
 
+def _shooters(w):
+    return any(th.shot is not None for th in w.threats) or any(type(fn) is _shot_of for _, fn in w.pending)
+
+
+def _stay_sparse(w, girl, until, stats, every):
+    """_stay for a world where no stage enemy shoots: a copy kept only every `every` steps, as the
+    candidates are that far apart. (probe, {step: world before it}, [time before each step], hit)."""
+    probe = w.copy()
+    keep, times = {}, []
+    hit = None
+    while probe.t < until - 1e-9:
+        if len(times) % every == 0:
+            keep[len(times)] = probe.copy()
+        times.append(probe.t)
+        hit = step(probe, girl, stats)
+        if hit or done(probe):
+            break
+    return probe, keep, times, hit
+
+
 def _escape(w, girl, ready, stats, depth, failed):
     tried = set()
-    probe = w.copy()
-    snaps, hit = _stay(probe, girl, w.t + HORIZON, stats)
-    if hit is None:
-        return True
-    if w.first_seen is None and probe.first_seen is not None:
-        ready = max(ready, probe.first_seen + REACTION)
     lag = int(round(TIMING / DT))
     every = max(1, int(round(CANDIDATE_STEP / DT)))
+    snaps = None
+    if not _shooters(w):
+        probe, keep, times, hit = _stay_sparse(w, girl, w.t + HORIZON, stats, every)
+        if hit is not None and _shooters(probe):
+            # a shooter came on the way: its firing points are shared with every copy, so the
+            # worlds between the kept ones cannot be stepped again; look again the full way
+            probe = w.copy()
+            snaps, hit = _stay(probe, girl, w.t + HORIZON, [0])
+    else:
+        probe = w.copy()
+        snaps, hit = _stay(probe, girl, w.t + HORIZON, stats)
+    if hit is None:
+        return True
+    if snaps is None:
+        made = {}
+
+        def snap(j):
+            """The world before step j, stepped again from the copy kept before it."""
+            got = made.get(j)
+            if got is None:
+                got = keep[j - j % every]
+                if j % every:
+                    got = got.copy()
+                    scratch = [0]
+                    for _ in range(j % every):
+                        step(got, girl, scratch)
+                made[j] = got
+            return got
+    else:
+        times = [sn.t for sn in snaps]
+        snap = snaps.__getitem__
+    if w.first_seen is None and probe.first_seen is not None:
+        ready = max(ready, probe.first_seen + REACTION)
+    # a jump pressed at one moment comes back as the late press of the one two candidates on, and
+    # a jump with an air jump is the plain one until the second press: where nothing can come out
+    # differently, each is stepped once and counted as though stepped again
+    families = {}
+    replays = {}
+
+    def jump(j, hold, air):
+        if j not in replays:
+            replays[j] = _replays(snap(j))
+        if not replays[j]:
+            return _jump(snap(j), girl, hold, air, stats)[:2]
+        family = families.get((j, hold))
+        if family is None:
+            family = families[(j, hold)] = _jump_family(snap(j), girl, hold)
+        end, hurt, steps = family[air]
+        stats[0] += steps
+        return end, hurt
+
     # latest first: a late jump is a mikiri, an early one a jump over
-    for i in range(len(snaps) - 1 - lag, -1, -every):
-        s = snaps[i]
-        if s.t < ready - 1e-9 or s.t < probe.t - LOOKBACK:
+    for i in range(len(times) - 1 - lag, -1, -every):
+        if times[i] < ready - 1e-9 or times[i] < probe.t - LOOKBACK:
             break
         for hold in HOLDS:
             for air in AIR:
                 outcome = None
                 for k in (lag, 0):
-                    end, hurt, _ = _jump(snaps[i + k], girl, hold, air, stats)
+                    end, hurt = jump(i + k, hold, air)
                     if hurt:
                         outcome = None
                         break
