@@ -229,7 +229,7 @@ def main(argv):
     ap.add_argument("--area", type=int, action="append", help="only this area (repeatable)")
     ap.add_argument("--content", type=Path, default=ROOT / "content", help="the content folder")
     ap.add_argument("--no-challenge", action="store_true", help="skip the challenges")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)) or 1,
                     help="processes judging volleys side by side (default: one per core)")
     args = ap.parse_args(argv[1:])
     if args.jobs < 1:
