@@ -46,6 +46,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        parent->SubtreeChanged();
         if (parent->scene_ != scene_) world_->SetSceneOf(*this, *parent->scene_);
     } else {
         world_->AttachRoot(*this, *scene_);
@@ -79,6 +80,7 @@ void Node::SetSiblingIndex(int index) {
     const int n = static_cast<int>(sib.size());
     const int at = index < 0 || index > n ? n : index;
     sib.insert(sib.begin() + at, this);
+    if (parent_) parent_->SubtreeChanged();
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -170,6 +172,7 @@ void Node::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
     ref.node_ = this;
     ref.type_ = type;
     components_.push_back(std::move(c));
+    SubtreeChanged();
     world_->RegisterComponent(ref);
     if (activeInHierarchy_) world_->EnableComponent(ref);
 }
