@@ -165,9 +165,19 @@ void World::ForEachRunning(uint8_t hook, F&& f) {
     const size_t n = components_.size();
     const uint64_t hookInEight = 0x0101010101010101ull * hook;
     for (size_t i = 0; i < n; ++i) {
-        // Eight at a time past idle ones: most components are pooled and asleep, and most have
+        // Sixty-four, then eight at a time past idle ones: most components are pooled and asleep, and most have
         // only some of the hooks. No hook runs between reading the eight and reaching them, so
         // none of them can become due meanwhile.
+        if ((i & 63) == 0 && i + 64 <= n) {
+            uint64_t words[8];
+            std::memcpy(words, due_.data() + i, sizeof words);
+            uint64_t any = 0;
+            for (uint64_t w : words) any |= w;
+            if ((any & hookInEight) == 0) {
+                i += 63;
+                continue;
+            }
+        }
         if ((i & 7) == 0 && i + 8 <= n) {
             uint64_t eight;
             std::memcpy(&eight, due_.data() + i, sizeof eight);
