@@ -116,22 +116,22 @@ bool Node::IsChildOf(const Node& ancestor) const {
 // values are the very numbers these computations give, so keeping them changes no result.
 Vec3 Node::Position() const {
     if (!parent_) return localPosition_;
-    if (Kept(kKeptPosition)) return keptPosition_;
+    if (Fresh(keptPositionAt_, true)) return keptPosition_;
     keptPosition_ = parent_->TransformPoint(localPosition_);
-    Keep(kKeptPosition);
+    keptPositionAt_ = transformClock_;
     return keptPosition_;
 }
 
 void Node::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    TransformsChanged();
+    Moved();
 }
 
 Quat Node::Rotation() const {
     if (!parent_) return localRotation_;
-    if (Kept(kKeptRotation)) return keptRotation_;
+    if (Fresh(keptRotationAt_, false)) return keptRotation_;
     keptRotation_ = parent_->Rotation() * localRotation_;
-    Keep(kKeptRotation);
+    keptRotationAt_ = transformClock_;
     return keptRotation_;
 }
 
@@ -142,9 +142,9 @@ void Node::SetRotation(const Quat& world) {
 
 Vec3 Node::LossyScale() const {
     if (!parent_) return localScale_;
-    if (Kept(kKeptScale)) return keptScale_;
+    if (Fresh(keptScaleAt_, false)) return keptScale_;
     keptScale_ = Vec3::Scale(parent_->LossyScale(), localScale_);
-    Keep(kKeptScale);
+    keptScaleAt_ = transformClock_;
     return keptScale_;
 }
 

@@ -71,7 +71,7 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        TransformsChanged();
+        Moved();
     }
     const Quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q) {
@@ -149,28 +149,22 @@ private:
     friend class World;
     Node(World& world, Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> c, const ComponentType* type);
-    // The world values kept by this node and its descendants are stale from here on. Stamps
-    // come from one clock, so a kept value is good while nothing on its path to the root has a
-    // later stamp: a node moving leaves the values kept elsewhere alone.
-    void TransformsChanged() { changedAt_ = ++transformClock_; }
-    bool Fresh() const {
+    // The world values kept by this node and its descendants are stale from here on (a move
+    // alone leaves their rotations and scales good). Stamps come from one clock, so a kept value
+    // is good while nothing on its path to the root has a later stamp: a node moving leaves the
+    // values kept elsewhere alone.
+    void TransformsChanged() { changedAt_ = movedAt_ = ++transformClock_; }
+    void Moved() { movedAt_ = ++transformClock_; }
+    bool Fresh(uint64_t keptAt, bool position) const {
+        if (keptAt == 0) return false;
         for (const Node* n = this; n; n = n->parent_)
-            if (n->changedAt_ > keptEpoch_) return false;
+            if (n->changedAt_ > keptAt || (position && n->movedAt_ > keptAt)) return false;
         return true;
-    }
-    bool Kept(uint8_t what) const { return (kept_ & what) != 0 && Fresh(); }
-    void Keep(uint8_t what) const {
-        if (!Fresh()) {
-            keptEpoch_ = transformClock_;
-            kept_ = 0;
-        }
-        kept_ |= what;
     }
     void SubtreeChanged() {
         const uint64_t stamp = ++subtreeClock_;
         for (Node* n = this; n; n = n->parent_) n->subtreeStamp_ = stamp;
     }
-    static constexpr uint8_t kKeptPosition = 1, kKeptRotation = 2, kKeptScale = 4;
 
     World* world_;
     Scene* scene_;
@@ -190,11 +184,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 
     inline static uint64_t transformClock_ = 1;  // main thread only, as nodes are
-    uint64_t changedAt_ = 0;  // the clock when this node's own transform or parent last changed
-    mutable uint64_t keptEpoch_ = 0;
+    uint64_t changedAt_ = 0;  // the clock when this node's rotation, scale or parent last changed
+    uint64_t movedAt_ = 0;    // ... or its position, or any of those
+    mutable uint64_t keptPositionAt_ = 0, keptRotationAt_ = 0, keptScaleAt_ = 0;  // 0: none kept
     inline static uint64_t subtreeClock_ = 0;
     uint64_t subtreeStamp_ = 0;
-    mutable uint8_t kept_ = 0;
     mutable Vec3 keptPosition_;
     mutable Quat keptRotation_;
     mutable Vec3 keptScale_;
