@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
@@ -30,34 +29,31 @@ void Grow(eng::Bounds& box, bool& any, const eng::Bounds& b) {
 // Solid colliders (or, when there are none, renderers) of the node and its active descendants.
 // Triggers are left out: coins riding on a segment must not change its size.
 template <class T>
-void Collect(const eng::Node& node, eng::Bounds& box, bool& any) {
-    static std::vector<T*> found;  // reused: measuring happens at every spawn
-    found.clear();
-    node.GetComponentsInChildren<T>(found);
-    for (const T* t : found) {
-        if (!t->Enabled()) continue;
+void Collect(const eng::Node& node, eng::ChildComponentList<T>& list, eng::Bounds& box, bool& any) {
+    list.ForEach(node, [&](const T& t) {
+        if (!t.Enabled()) return;
         if constexpr (std::is_same_v<T, eng::Collider>) {
-            if (t->isTrigger) continue;
+            if (t.isTrigger) return;
         }
-        Grow(box, any, t->WorldBounds());
-    }
+        Grow(box, any, t.WorldBounds());
+    });
 }
 
 }  // namespace
 
+// Asked at every spawn and by the recycler every frame: the colliders and renderers are gathered
+// once per change of the object's tree, not searched for each time.
 eng::Bounds PoolableObject::GetBounds() const {
     const eng::Node& node = GetNode();
     eng::Bounds box{node.Position(), {0, 0, 0}};
     bool any = false;
-    if (boundsFrom != "renderer") Collect<eng::Collider>(node, box, any);
-    if (!any) Collect<eng::Renderable>(node, box, any);
+    if (boundsFrom != "renderer") Collect(node, colliders_, box, any);
+    if (!any) Collect(node, renderables_, box, any);
     if (!any && boundsFrom != "renderer") {
         // Only triggers: their box is the object's.
-        static std::vector<eng::Collider*> found;
-        found.clear();
-        node.GetComponentsInChildren<eng::Collider>(found);
-        for (const eng::Collider* c : found)
-            if (c->Enabled()) Grow(box, any, c->WorldBounds());
+        colliders_.ForEach(node, [&](const eng::Collider& c) {
+            if (c.Enabled()) Grow(box, any, c.WorldBounds());
+        });
     }
     return box;
 }

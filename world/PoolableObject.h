@@ -10,9 +10,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ChildComponentList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
+
+namespace eng {
+class Collider;
+class Renderable;
+}  // namespace eng
 
 namespace kz {
 
@@ -43,6 +49,8 @@ public:
 private:
     eng::Routine DestroyAfterLifeTime();
     eng::RoutineHandle lifeRoutine_;
+    mutable eng::ChildComponentList<eng::Collider> colliders_;
+    mutable eng::ChildComponentList<eng::Renderable> renderables_;
 };
 
 }  // namespace kz

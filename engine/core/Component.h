@@ -54,6 +54,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on a node that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return enabledNow_; }
+    /// Destroyed this frame: no longer found by GetComponent, gone at the end of the frame.
+    bool IsDestroyRequested() const { return destroyRequested_; }
 
     // Shortcuts to the owning node.
     template <class T>

@@ -46,6 +46,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        parent->SubtreeChanged();
         if (parent->scene_ != scene_) world_->SetSceneOf(*this, *parent->scene_);
     } else {
         world_->AttachRoot(*this, *scene_);
@@ -79,6 +80,7 @@ void Node::SetSiblingIndex(int index) {
     const int n = static_cast<int>(sib.size());
     const int at = index < 0 || index > n ? n : index;
     sib.insert(sib.begin() + at, this);
+    if (parent_) parent_->SubtreeChanged();
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -114,22 +116,22 @@ bool Node::IsChildOf(const Node& ancestor) const {
 // values are the very numbers these computations give, so keeping them changes no result.
 Vec3 Node::Position() const {
     if (!parent_) return localPosition_;
-    if (Kept(kKeptPosition)) return keptPosition_;
+    if (Fresh(keptPositionAt_, true)) return keptPosition_;
     keptPosition_ = parent_->TransformPoint(localPosition_);
-    Keep(kKeptPosition);
+    keptPositionAt_ = transformClock_;
     return keptPosition_;
 }
 
 void Node::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    TransformsChanged();
+    Moved();
 }
 
 Quat Node::Rotation() const {
     if (!parent_) return localRotation_;
-    if (Kept(kKeptRotation)) return keptRotation_;
+    if (Fresh(keptRotationAt_, false)) return keptRotation_;
     keptRotation_ = parent_->Rotation() * localRotation_;
-    Keep(kKeptRotation);
+    keptRotationAt_ = transformClock_;
     return keptRotation_;
 }
 
@@ -140,9 +142,9 @@ void Node::SetRotation(const Quat& world) {
 
 Vec3 Node::LossyScale() const {
     if (!parent_) return localScale_;
-    if (Kept(kKeptScale)) return keptScale_;
+    if (Fresh(keptScaleAt_, false)) return keptScale_;
     keptScale_ = Vec3::Scale(parent_->LossyScale(), localScale_);
-    Keep(kKeptScale);
+    keptScaleAt_ = transformClock_;
     return keptScale_;
 }
 
@@ -170,6 +172,7 @@ void Node::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
     ref.node_ = this;
     ref.type_ = type;
     components_.push_back(std::move(c));
+    SubtreeChanged();
     world_->RegisterComponent(ref);
     if (activeInHierarchy_) world_->EnableComponent(ref);
 }

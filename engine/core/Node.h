@@ -2,8 +2,8 @@
 // A scene object: name, tag, layer, active flag, place in the tree, transform and components.
 //
 // The transform is local position, rotation and scale relative to the parent; world values are
-// derived on request, and kept until any transform or parent in the process changes (drawing asks
-// each node several times in a frame in which nothing moves). A node with no parent is a root of
+// derived on request, and kept until a transform or parent on the node's path to its root changes
+// (physics, the scripts and drawing ask each node several times a frame). A node with no parent is a root of
 // its scene. Children keep their sibling order, which is also their drawing and search order.
 #include <memory>
 #include <string>
@@ -63,12 +63,15 @@ public:
     /// Finds a descendant by a path of names, "Body/Gun"; inactive nodes are found too.
     Node* Find(std::string_view path) const;
     bool IsChildOf(const Node& ancestor) const;
+    /// Grows whenever a node or component joins, leaves or moves within this subtree: what was
+    /// gathered from the subtree is still good while this has not grown.
+    uint64_t SubtreeStamp() const { return subtreeStamp_; }
 
     // --- transform
     const Vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        TransformsChanged();
+        Moved();
     }
     const Quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q) {
@@ -146,17 +149,22 @@ private:
     friend class World;
     Node(World& world, Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> c, const ComponentType* type);
-    // Every world value kept by any node is stale from here on.
-    static void TransformsChanged() { ++transformEpoch_; }
-    bool Kept(uint8_t what) const { return keptEpoch_ == transformEpoch_ && (kept_ & what) != 0; }
-    void Keep(uint8_t what) const {
-        if (keptEpoch_ != transformEpoch_) {
-            keptEpoch_ = transformEpoch_;
-            kept_ = 0;
-        }
-        kept_ |= what;
+    // The world values kept by this node and its descendants are stale from here on (a move
+    // alone leaves their rotations and scales good). Stamps come from one clock, so a kept value
+    // is good while nothing on its path to the root has a later stamp: a node moving leaves the
+    // values kept elsewhere alone.
+    void TransformsChanged() { changedAt_ = movedAt_ = ++transformClock_; }
+    void Moved() { movedAt_ = ++transformClock_; }
+    bool Fresh(uint64_t keptAt, bool position) const {
+        if (keptAt == 0) return false;
+        for (const Node* n = this; n; n = n->parent_)
+            if (n->changedAt_ > keptAt || (position && n->movedAt_ > keptAt)) return false;
+        return true;
     }
-    static constexpr uint8_t kKeptPosition = 1, kKeptRotation = 2, kKeptScale = 4;
+    void SubtreeChanged() {
+        const uint64_t stamp = ++subtreeClock_;
+        for (Node* n = this; n; n = n->parent_) n->subtreeStamp_ = stamp;
+    }
 
     World* world_;
     Scene* scene_;
@@ -175,9 +183,12 @@ private:
     Vec3 localScale_ = Vec3::One();
     std::vector<std::unique_ptr<Component>> components_;
 
-    inline static uint64_t transformEpoch_ = 1;  // main thread only, as nodes are
-    mutable uint64_t keptEpoch_ = 0;
-    mutable uint8_t kept_ = 0;
+    inline static uint64_t transformClock_ = 1;  // main thread only, as nodes are
+    uint64_t changedAt_ = 0;  // the clock when this node's rotation, scale or parent last changed
+    uint64_t movedAt_ = 0;    // ... or its position, or any of those
+    mutable uint64_t keptPositionAt_ = 0, keptRotationAt_ = 0, keptScaleAt_ = 0;  // 0: none kept
+    inline static uint64_t subtreeClock_ = 0;
+    uint64_t subtreeStamp_ = 0;
     mutable Vec3 keptPosition_;
     mutable Quat keptRotation_;
     mutable Vec3 keptScale_;

@@ -138,17 +138,17 @@ void World::Frame(double realSeconds) {
 
     while (time_.NextFixedStep()) {
         RunPendingStarts();
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(ComponentType::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (System* s : systems_) s->FixedStep(*this);
         routines_.ResumeFixedStepWaits();
     }
     time_.EndFixedSteps();
 
     RunPendingStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(ComponentType::kUpdate, [](Component& c) { c.Update(); });
     routines_.ResumeFrameWaits();
     tweens_.Update();
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(ComponentType::kLateUpdate, [](Component& c) { c.LateUpdate(); });
     for (System* s : systems_) s->Render(*this);
 
     routines_.ResumeEndOfFrameWaits();
@@ -159,22 +159,34 @@ void World::Frame(double realSeconds) {
 }
 
 template <class F>
-void World::ForEachRunning(F&& f) {
+void World::ForEachRunning(uint8_t hook, F&& f) {
     // Components added during the loop are appended and not started yet, so a snapshot of the
     // size is enough; the list is re-read each step because it may grow.
     const size_t n = components_.size();
+    const uint64_t hookInEight = 0x0101010101010101ull * hook;
     for (size_t i = 0; i < n; ++i) {
-        // Eight at a time past idle ones: most components are pooled and asleep. No hook runs
-        // between reading the eight and reaching them, so none of them can become due meanwhile.
+        // Sixty-four, then eight at a time past idle ones: most components are pooled and asleep, and most have
+        // only some of the hooks. No hook runs between reading the eight and reaching them, so
+        // none of them can become due meanwhile.
+        if ((i & 63) == 0 && i + 64 <= n) {
+            uint64_t words[8];
+            std::memcpy(words, due_.data() + i, sizeof words);
+            uint64_t any = 0;
+            for (uint64_t w : words) any |= w;
+            if ((any & hookInEight) == 0) {
+                i += 63;
+                continue;
+            }
+        }
         if ((i & 7) == 0 && i + 8 <= n) {
             uint64_t eight;
             std::memcpy(&eight, due_.data() + i, sizeof eight);
-            if (eight == 0) {
+            if ((eight & hookInEight) == 0) {
                 i += 7;
                 continue;
             }
         }
-        if (due_[i]) f(*components_[i]);
+        if (due_[i] & hook) f(*components_[i]);
     }
 }
 
@@ -284,7 +296,7 @@ Node& World::NewNode(std::string name, Scene& scene) {
 }
 
 void World::AttachRoot(Node& node, Scene& scene) {
-    Node::TransformsChanged();
+    node.TransformsChanged();
     node.parent_ = nullptr;
     if (node.scene_ != &scene) SetSceneOf(node, scene);
     scene.roots.push_back(&node);
@@ -292,9 +304,10 @@ void World::AttachRoot(Node& node, Scene& scene) {
 }
 
 void World::DetachFromParent(Node& node) {
-    Node::TransformsChanged();
+    node.TransformsChanged();
     if (node.parent_) {
         std::erase(node.parent_->children_, &node);
+        node.parent_->SubtreeChanged();
         node.parent_ = nullptr;
     } else if (node.isSceneRoot_) {
         std::erase(node.scene_->roots, &node);
@@ -310,9 +323,10 @@ void World::SetSceneOf(Node& node, Scene& scene) {
 Node& World::CreateNode(std::string name, Node* parent) {
     Node& n = NewNode(std::move(name), parent ? *parent->scene_ : active_);
     if (parent) {
-        Node::TransformsChanged();
+        n.TransformsChanged();
         n.parent_ = parent;
         parent->children_.push_back(&n);
+        parent->SubtreeChanged();
     } else {
         AttachRoot(n, active_);
     }
@@ -341,9 +355,10 @@ void World::BuildFromTemplate(const Template& tpl, uint32_t first, uint32_t end,
         created[i] = &n;
         if (tn.parent >= 0 && created[static_cast<size_t>(tn.parent)]) {
             Node* p = created[static_cast<size_t>(tn.parent)];
-            Node::TransformsChanged();
+            n.TransformsChanged();
             n.parent_ = p;
             p->children_.push_back(&n);
+            p->SubtreeChanged();
         }
     }
     // All components exist before any field is copied, so references between them resolve.
@@ -368,9 +383,10 @@ Node& World::Instantiate(const Template& tpl, Node* parent) {
     BuildFromTemplate(tpl, 0, static_cast<uint32_t>(tpl.Nodes().size()), parent ? *parent->scene_ : active_, buildScratch_);
     Node& root = *buildScratch_[0];
     if (parent) {
-        Node::TransformsChanged();
+        root.TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
+        parent->SubtreeChanged();
     } else {
         AttachRoot(root, active_);
     }
@@ -383,9 +399,10 @@ Node& World::Instantiate(const Template& tpl, const Vec3& position, const Quat& 
     BuildFromTemplate(tpl, 0, static_cast<uint32_t>(tpl.Nodes().size()), parent ? *parent->scene_ : active_, buildScratch_);
     Node& root = *buildScratch_[0];
     if (parent) {
-        Node::TransformsChanged();
+        root.TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
+        parent->SubtreeChanged();
     } else {
         AttachRoot(root, active_);
     }
@@ -407,9 +424,10 @@ Node& World::Instantiate(const Node& original, Node* parent) {
         n.localRotation_ = src.localRotation_;
         n.localScale_ = src.localScale_;
         if (copyParent) {
-            Node::TransformsChanged();
+            n.TransformsChanged();
             n.parent_ = copyParent;
             copyParent->children_.push_back(&n);
+            copyParent->SubtreeChanged();
         }
         map.emplace_back(&src, &n);
         for (const Node* ch : src.children_) self(self, *ch, &n);
@@ -429,9 +447,10 @@ Node& World::Instantiate(const Node& original, Node* parent) {
         for (size_t k = 0; k < src->components_.size(); ++k)
             src->components_[k]->type_->clone(*src->components_[k], *dst->components_[k], ctx);
     if (parent) {
-        Node::TransformsChanged();
+        root.TransformsChanged();
         root.parent_ = parent;
         parent->children_.push_back(&root);
+        parent->SubtreeChanged();
     } else {
         AttachRoot(root, active_);
     }
@@ -516,7 +535,7 @@ void World::DestroyNow(Node& node) {
 
 void World::DeleteSubtree(Node& node) {
     for (Node* ch : node.children_) {
-        Node::TransformsChanged();
+        ch->TransformsChanged();
         ch->parent_ = nullptr;  // the parent is going too: no need to unlink one by one
         DeleteSubtree(*ch);
     }
@@ -544,6 +563,7 @@ void World::DestroyComponentNow(Component& c) {
     ++componentHoles_;
     --liveComponents_;
     n.components_.erase(n.components_.begin() + index);
+    n.SubtreeChanged();
 }
 
 void World::CompactComponentList() {

@@ -136,14 +136,17 @@ private:
     void EnableComponent(Component& c);
     void UpdateDue(const Component& c) {
         if (c.listIndex_ >= 0)
-            due_[static_cast<size_t>(c.listIndex_)] = c.enabledNow_ && c.started_ && !c.destroyRequested_ && !c.node_->destroyRequested_;
+            due_[static_cast<size_t>(c.listIndex_)] =
+                c.enabledNow_ && c.started_ && !c.destroyRequested_ && !c.node_->destroyRequested_
+                    ? (c.type_ ? c.type_->frameHooks : ComponentType::kAllFrameHooks)
+                    : 0;
     }
     void MarkDestroyRequested(Node& n);
     void DisableComponent(Component& c, bool stopRoutines);
     void QueueStart(Component& c);
     void RunPendingStarts();
     template <class F>
-    void ForEachRunning(F&& f);
+    void ForEachRunning(uint8_t hook, F&& f);
     void DestroyNow(Node& node);
     void DestroyComponentNow(Component& c);
     void DeleteSubtree(Node& node);
@@ -168,8 +171,8 @@ private:
     std::vector<System*> systems_;
 
     std::vector<Component*> components_;  // creation order; null where destroyed until compaction
-    // Beside components_: 1 where the per-frame hooks are due (enabled, started, not being
-    // destroyed). The phases scan these bytes instead of visiting every component.
+    // Beside components_: the type's own frame hooks where they are due (enabled, started, not
+    // being destroyed), else 0. The phases scan these bytes instead of visiting every component.
     std::vector<uint8_t> due_;
     size_t componentHoles_ = 0;
     size_t liveComponents_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ChildComponentList.h"
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -171,6 +172,45 @@ TEST(Node, ComponentsFoundByType) {
     child.SetActive(false);
     EXPECT_EQ(root.GetComponentInChildren<test::Recorder>(), nullptr);
     EXPECT_EQ(root.GetComponentInChildren<test::Recorder>(true), &r);
+}
+
+// The kept list must find what a fresh search finds after every kind of change to the tree.
+TEST(ChildComponentList, FindsWhatTheSearchFindsAfterEveryChange) {
+    auto world = test::MakeWorld();
+    eng::Node& root = world->CreateNode("root");
+    eng::Node& a = world->CreateNode("a", &root);
+    eng::Node& b = world->CreateNode("b", &root);
+    eng::Node& deep = world->CreateNode("deep", &a);
+    eng::Node& away = world->CreateNode("away");
+    root.AddComponent<test::Recorder>();
+    a.AddComponent<test::Recorder>();
+    deep.AddComponent<test::Recorder>();
+    away.AddComponent<test::Recorder>();
+    test::Recorder* doomed = &b.AddComponent<test::Recorder>();
+    eng::ChildComponentList<test::Recorder> kept;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a switched off", [&] { a.SetActive(false); }},
+        {"a back on", [&] { a.SetActive(true); }},
+        {"the root switched off", [&] { root.SetActive(false); }},
+        {"the root back on", [&] { root.SetActive(true); }},
+        {"a component added deep down", [&] { deep.AddComponent<test::Recorder>(); }},
+        {"b put first", [&] { b.SetAsFirstSibling(); }},
+        {"a node moved in", [&] { away.SetParent(&b); }},
+        {"a node moved out", [&] { deep.SetParent(nullptr); }},
+        {"a component destroyed", [&] { world->Destroy(*doomed); }},
+        {"the frame ends", [&] { world->Frame(0.01); }},
+        {"a child destroyed", [&] { world->DestroyImmediate(a); }},
+        {"a child made", [&] { world->CreateNode("new", &root).AddComponent<test::Recorder>(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        std::vector<test::Recorder*> searched, listed;
+        root.GetComponentsInChildren(searched);
+        kept.ForEach(root, [&](test::Recorder& r) { listed.push_back(&r); });
+        EXPECT_EQ(listed, searched);
+    }
 }
 
 }  // namespace
