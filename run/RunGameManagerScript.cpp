@@ -145,12 +145,7 @@ void RunGameManagerScript::Start() { FirstFrame(); }
 void RunGameManagerScript::FirstFrame() {
     eng::World& world = GetWorld();
     PrepareEnemyBars();
-    const eng::Vec2 screen = ScreenSize(world);
-    const float k = std::max(screen.x / screen.y / kReferenceAspect, 1.0f);
-    if (LevelManager* level = LevelManager::Instance()) {
-        level->DeathBounds.extents.x = k * 9;
-        level->DeathBounds.extents.y = 7;
-    }
+    FitDeathBounds();
     if (AdManager* ads = AdManager::Instance(); ads && !ads->InterstitialRequestedFlg) ads->RequestInterstitial();
 
     AreaGageKind = EN_AREA_GAGE_KIND::INIT;
@@ -213,8 +208,22 @@ void RunGameManagerScript::FitScreen() {
     if (eng::Camera* cam = MainCamera.Get()) TraceFit("camera", cam->GetNode(), "size", CameraSizeMax, screen);
 }
 
+void RunGameManagerScript::FitDeathBounds() {
+    // A wider screen shows more of the world to the left and right: she is lost only beyond it.
+    const eng::Vec2 screen = ScreenSize(GetWorld());
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const float k = std::max(screen.x / screen.y / kReferenceAspect, 1.0f);
+    if (LevelManager* level = LevelManager::Instance()) {
+        level->DeathBounds.extents.x = k * 9;
+        level->DeathBounds.extents.y = 7;
+    }
+}
+
 void RunGameManagerScript::Update() {
-    if (const eng::Vec2 now = ScreenSize(GetWorld()); now.x != fittedScreen_.x || now.y != fittedScreen_.y) FitScreen();
+    if (const eng::Vec2 now = ScreenSize(GetWorld()); now.x != fittedScreen_.x || now.y != fittedScreen_.y) {
+        FitScreen();
+        FitDeathBounds();  // after a resize too, or a window made wider leaves her dying on screen
+    }
     if (Status() == EN_GAME_STATUS::GROUND_OK) {
         StartRun();
         return;

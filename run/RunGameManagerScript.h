@@ -213,6 +213,8 @@ public:
 private:
     /// Camera sizes and background scale for the window's shape; again whenever it changes.
     void FitScreen();
+    /// The play area she may leave only by falling or being pushed out: as wide as the screen shows.
+    void FitDeathBounds();
     eng::Vec2 fittedScreen_{-1, -1};
     float fittedScale_ = 1;
     void FirstFrame();

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "player/Jumper.h"
+#include "run/LevelManager.h"
 #include "run/RunGameManagerScript.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -102,6 +103,9 @@ TEST_F(ScreenRefit, NarrowingTheWindowDuringARunKeepsTheGirlOnScreen) {
         // The world's width stays that of the reference screen on screens narrower than it.
         const float expected = wide * std::max(1.0f, 1.775f / (static_cast<float>(w) / static_cast<float>(h)));
         EXPECT_NEAR(camera->OrthographicSize(), expected, 1e-3) << w << "x" << h;
+        // She is lost only beyond what the new shape shows (9 units each side, more on wider screens).
+        const float k = std::max(1.0f, static_cast<float>(w) / static_cast<float>(h) / 1.775f);
+        EXPECT_NEAR(LevelManager::Instance()->DeathBounds.extents.x, 9 * k, 1e-4) << w << "x" << h;
     }
 }
 
