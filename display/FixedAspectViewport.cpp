@@ -1,4 +1,4 @@
-#include "display/AspectUtility.h"
+#include "display/FixedAspectViewport.h"
 
 #include "display/ScreenFit.h"
 #include "engine/core/ContentError.h"
