@@ -125,7 +125,7 @@ namespace {
 TEST_F(ScreenRefit, ATapPlaysTheTapEffectAtTheTouchPoint) {
     Open(1920, 1080);
     Show("TitleScene");
-    const auto* camera = World().Find("Main Camera")->GetComponent<eng::Camera>();
+    const auto* camera = World().Find("FrontCamera")->GetComponent<eng::Camera>();
     const auto* effect = World().Find("TapEffect")->GetComponent<eng::ParticleSystem>();
     EXPECT_FALSE(effect->IsPlaying());
     const eng::Vec2 at{1500, 300};
@@ -244,6 +244,46 @@ TEST_F(ScreenRefit, NoBandBelowTheGroundOrBesideTheBackgroundAndNoClippedHudAtAn
         }
         host.reset();
     }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// The sparkle comes from the front camera, which draws after every canvas: on the title under an
+// open dialog, on the run screen and on the result screen a tap's sparkle is the last thing drawn.
+TEST_F(ScreenRefit, TheTapEffectDrawsOverTheInterfaceOnEveryScreen) {
+    Open();
+    host->Renderer().KeepFrames(true);
+    Show("TitleScene");
+    const eng::Handle<eng::ParticleSystem> kept(World().Find("TapEffect")->GetComponent<eng::ParticleSystem>());
+    auto tap = [&](const char* where) {
+        const eng::Vec2 at{560, 330};
+        host->Input().InjectPress(at);
+        host->Frames(2);
+        host->Input().InjectRelease(at);
+        ASSERT_TRUE(kept) << where << ": the effect lives on from screen to screen";
+        const int n = kept->ParticleCount();
+        ASSERT_GT(n, 0) << where;
+        const auto& commands = host->Renderer().LastFrame().Commands();
+        ASSERT_GT(static_cast<int>(commands.size()), n) << where;
+        for (size_t i = commands.size() - static_cast<size_t>(n); i < commands.size(); ++i)
+            EXPECT_EQ(commands[i].tag, kept->Id().index) << where << ": command " << i << " of " << commands.size();
+        host->Frames(40);  // the sparkle dies out
+    };
+    ASSERT_TRUE(Click("/Canvas/MenuButton"));
+    host->Frames(40);
+    tap("title with the settings dialog");
+    Back();
+    ASSERT_TRUE(Click("/Canvas/TouchArea"));
+    ASSERT_TRUE(UntilScene("MainScene"));
+    host->Frames(150);
+    tap("run");
+    ASSERT_TRUE(UntilScene("ResultScene", 3000));
+    host->Frames(60);
+    tap("result");
 }
 
 }  // namespace
