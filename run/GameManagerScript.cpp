@@ -27,6 +27,7 @@ GameManagerScript* GameManagerScript::Instance() { return Shared().Get(); }
 void GameManagerScript::Awake() {
     if (GameManagerScript* first = Instance(); first && first != this) {
         duplicate_ = true;
+        GetNode().SetActive(false);  // its children (the front camera) never wake
         GetWorld().Destroy(GetNode());
         return;
     }

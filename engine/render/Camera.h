@@ -17,6 +17,9 @@ public:
     bool clear = true;
     int depth = 0;               // cameras draw in increasing depth
     uint32_t cullingMask = ~0u;  // layers it shows
+    // Drawn after every canvas (effects over the UI). Its layers are its own: the other cameras
+    // leave them out, so give it only the layers of what it alone shows.
+    bool overlay = false;
 
     template <class V>
     void Fields(V& v) {
@@ -26,6 +29,7 @@ public:
         v("clear", clear);
         v("depth", depth);
         v("cullingMask", cullingMask);
+        v("overlay", overlay);
     }
 
     float OrthographicSize() const { return orthographicSize; }

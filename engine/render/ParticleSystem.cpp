@@ -36,7 +36,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Spawn() {
-    Random& rnd = GetWorld().GetRandom();
+    Random& rnd = ownRandom ? own_ : GetWorld().GetRandom();
     Particle& p = particles_[static_cast<size_t>(alive_++)];
     const Vec3 origin = worldSpace ? GetNode().Position() : Vec3{};
     const float a = rnd.Range(angle.x, angle.y) * std::numbers::pi_v<float> / 180.0f;

@@ -7,6 +7,7 @@
 #include "core/Template.h"
 #include "render/Renderable.h"
 #include "render/Sprite.h"
+#include "time/Random.h"
 
 namespace eng {
 
@@ -32,6 +33,9 @@ public:
     bool worldSpace = true;       // particles stay where they were born when the node moves
     bool unscaledTime = false;
     StopAction stopAction = StopAction::None;
+    // Draws from a stream of its own instead of the world's: an effect that answers the player's
+    // input (a tap) then changes no other random draw, so a session plays alike with or without it.
+    bool ownRandom = false;
 
     template <class V>
     void Fields(V& v) {
@@ -53,6 +57,7 @@ public:
         v("worldSpace", worldSpace);
         v("unscaledTime", unscaledTime);
         v("stopAction", stopAction);
+        v("ownRandom", ownRandom);
         v("sortingOrder", sortingOrder);
     }
 
@@ -78,6 +83,7 @@ private:
     };
     void Spawn();
     std::vector<Particle> particles_;
+    Random own_{0x7a9e11};
     int alive_ = 0;
     bool playing_ = false;
     bool pendingStopAction_ = false;  // set by Play: the stop action waits for a play to end

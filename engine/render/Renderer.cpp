@@ -57,38 +57,56 @@ void Renderer::Render(World&) {
     cameraScratch_.assign(cameras_.begin(), cameras_.end());
     InsertionSort(cameraScratch_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     list_.clearColor = Color::Black();
+    uint32_t overlayLayers = 0;
+    for (const Camera* cam : cameraScratch_)
+        if (cam->overlay) overlayLayers |= cam->cullingMask;
     bool first = true;
     for (Camera* cam : cameraScratch_) {
-        const RectF px = cam->PixelRect();
-        if (cam->clear) {
-            const bool whole = px.x <= 0 && px.y <= 0 && px.w >= out.x && px.h >= out.y;
-            if (first && whole) list_.clearColor = cam->backgroundColor;
-            else list_.Add({.dst = px, .color = cam->backgroundColor});
-        }
+        if (cam->overlay) continue;
+        DrawCamera(*cam, out, first, overlayLayers);
         first = false;
-        const Vec3 c = cam->GetNode().Position();
-        const CameraView view{cam, {c.x, c.y}, cam->PixelsPerUnit(), px};
-        sortScratch_.clear();
-        for (Renderable* r : renderables_) {
-            const Node& n = r->GetNode();
-            if ((cam->cullingMask & (1u << n.Layer())) == 0) continue;
-            sortScratch_.push_back({n.Position().z, r->sortingOrder, r->renderSeq_, r});
-        }
-        const auto before = [](const SortEntry& a, const SortEntry& b) {
-            if (a.depth != b.depth) return a.depth > b.depth;  // farther first
-            if (a.order != b.order) return a.order < b.order;
-            return a.seq < b.seq;
-        };
-        // The list is kept in the last frame's order (below), and most frames move nothing in depth.
-        if (!std::is_sorted(sortScratch_.begin(), sortScratch_.end(), before))
-            std::sort(sortScratch_.begin(), sortScratch_.end(), before);
-        if (sortScratch_.size() == renderables_.size())
-            for (size_t i = 0; i < sortScratch_.size(); ++i) renderables_[i] = sortScratch_[i].r;
-        for (const SortEntry& e : sortScratch_) e.r->Draw(list_, view);
     }
     InsertionSort(passes_, [](const RenderPass* a, const RenderPass* b) { return a->PassOrder() < b->PassOrder(); });
     for (RenderPass* p : passes_) p->Build(list_, out);
+    for (Camera* cam : cameraScratch_)
+        if (cam->overlay) DrawCamera(*cam, out, false, 0);
     if (backend_) backend_->Submit(list_);
+}
+
+void Renderer::DrawCamera(Camera& cam, Vec2 out, bool first, uint32_t leftOut) {
+    const RectF px = cam.PixelRect();
+    if (cam.clear) {
+        const bool whole = px.x <= 0 && px.y <= 0 && px.w >= out.x && px.h >= out.y;
+        if (first && whole) list_.clearColor = cam.backgroundColor;
+        else list_.Add({.dst = px, .color = cam.backgroundColor});
+    }
+    const Vec3 c = cam.GetNode().Position();
+    const CameraView view{&cam, {c.x, c.y}, cam.PixelsPerUnit(), px};
+    const uint32_t shown = cam.cullingMask & ~leftOut;
+    sortScratch_.clear();
+    for (Renderable* r : renderables_) {
+        const Node& n = r->GetNode();
+        if ((shown & (1u << n.Layer())) == 0) continue;
+        sortScratch_.push_back({n.Position().z, r->sortingOrder, r->renderSeq_, r});
+    }
+    const auto before = [](const SortEntry& a, const SortEntry& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    };
+    // The list is kept in the last sorted order, and most frames move nothing in depth. A sort
+    // moves this camera's renderables to the front in their new order and keeps the others in
+    // theirs, so each camera finds its own already sorted on the next frame.
+    if (!std::is_sorted(sortScratch_.begin(), sortScratch_.end(), before)) {
+        std::sort(sortScratch_.begin(), sortScratch_.end(), before);
+        restScratch_.clear();
+        for (Renderable* r : renderables_)
+            if ((shown & (1u << r->GetNode().Layer())) == 0) restScratch_.push_back(r);
+        size_t i = 0;
+        for (const SortEntry& e : sortScratch_) renderables_[i++] = e.r;
+        for (Renderable* r : restScratch_) renderables_[i++] = r;
+    }
+    for (const SortEntry& e : sortScratch_) e.r->Draw(list_, view);
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const {

@@ -30,7 +30,8 @@ struct RenderSettings {
     std::string iconFile;  // an SVG the window shows as its icon; empty: the system's default
 };
 
-/// Something drawn after the world's cameras, in output pixels (UI canvases), by sort order.
+/// Something drawn after the world's cameras, in output pixels (UI canvases), by sort order;
+/// overlay cameras draw after all of them.
 class RenderPass {
 public:
     virtual ~RenderPass() = default;
@@ -82,6 +83,9 @@ public:
     void RemovePass(RenderPass& p);
 
 private:
+    /// The renderables of `cam`'s layers except `leftOut`, far to near, into the list.
+    void DrawCamera(Camera& cam, Vec2 out, bool first, uint32_t leftOut);
+
     RenderSettings settings_;
     std::unique_ptr<RenderBackend> backend_;
     std::string error_;
@@ -97,6 +101,7 @@ private:
     };
     std::vector<SortEntry> sortScratch_;
     std::vector<Camera*> cameraScratch_;
+    std::vector<Renderable*> restScratch_;
     uint32_t nextSeq_ = 1;
     bool keepFrames_ = false;
     bool lastSkipped_ = false;  // the last frame played was not drawn

@@ -49,6 +49,12 @@ START_GROUND = "Run/BaseGround.json"   # made by hand; the stage sheets show it
 MAX_SPRITES = 40
 AREA_PIXEL_BUDGET = 25 * 1000 * 1000   # bytes of RGBA at 64 px per unit, all pictures of one area
 
+# Under the solids the fill's pictures go on down to DEEP_FILL (no collider there): the run camera
+# of a window as narrow as 9 : 16 sees 15.75 units below the middle, the ground stands at -3 to
+# -2.5, so no band shows under it. The deep fill is laid in DEEP_ROWS rows of tiles about as
+# stretched as the fill above them.
+DEEP_FILL, DEEP_ROWS = -14.0, 3
+
 Z_COIN, Z_ITEM, Z_DECO = 7, 6, 8   # local depths: coins at 15, items at 14, decorations at 16
 FALL_BODY = {"gravityScale": 2, "mass": 2, "fixedRotation": True}
 
@@ -111,6 +117,26 @@ class TemplateBuilder:
             nodes.append(self.tile(f"{prefix}{tag}", kind, self.cx(x0 + w * (i + 0.5)) + dx, y, w + seam, 1, 1, extra=extra))
         return nodes
 
+    def deep_fill(self):
+        """Fill tiles below the solids of every run of pieces that touch (a gap stays open all the
+        way down), each tile DEEP_ROWS-th of the depth high and about twice as wide."""
+        runs = []
+        for p in self.seg.pieces:
+            if runs and abs(runs[-1][1] - p["x0"]) < 1e-9:
+                runs[-1][1] = p["x1"]
+            else:
+                runs.append([p["x0"], p["x1"]])
+        depth = (BOTTOM - DEEP_FILL) / DEEP_ROWS
+        nodes = []
+        for k, (x0, x1) in enumerate(runs):
+            cols = max(1, int(round((x1 - x0) / (2 * depth))))
+            w = (x1 - x0) / cols
+            for r in range(DEEP_ROWS):
+                y = BOTTOM - depth * (r + 0.5)
+                for c in range(cols):
+                    nodes.append(self.tile(f"D{k}R{r}C{c}", NAIBU, self.cx(x0 + w * (c + 0.5)), y, w + 0.03, depth + 0.03, 0))
+        return nodes
+
     def build(self):
         seg = self.seg
         children = []
@@ -137,6 +163,7 @@ class TemplateBuilder:
             for d in range(decos):
                 x = p["x0"] + length * (d + 0.5) / decos + (0.6 if d % 2 else -0.4)
                 sprites.append(self.tile(f"G{i}D{d}", OBJECT, self.cx(x), p["h"] + 0.45, 2, 1, 0, z=Z_DECO))
+        sprites += self.deep_fill()
         for i, fl in enumerate(seg.floors):
             if fl["fall"]:
                 continue

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Random.h"
 #include "tests/engine/TestWorld.h"
 
 namespace {
@@ -127,6 +128,35 @@ TEST(Sprites, PivotScaleRotationAndLayersShapeTheCommand) {
     EXPECT_TRUE(s.renderer.LastFrame().Commands().empty());
 }
 
+// A pass standing in for a canvas: one filled rectangle.
+struct FlatPass : eng::RenderPass {
+    int PassOrder() const override { return 0; }
+    void Build(eng::DrawList& list, eng::Vec2) override { list.Add({.dst = {0, 0, 10, 10}, .color = eng::Color::Black()}); }
+};
+
+TEST(Camera, AnOverlayCameraDrawsItsOwnLayersAfterThePasses) {
+    Scene s;
+    FlatPass pass;
+    s.renderer.AddPass(pass);
+    const eng::SpriteRenderer& world = s.Sprite("world", {0, 0, 0});
+    eng::SpriteRenderer& effect = s.Sprite("effect", {0, 0, -5});  // nearer than the world sprite
+    effect.GetNode().SetLayer(1);
+    eng::Node& front = s.world->CreateNode("front");
+    auto& overlay = front.AddComponent<eng::Camera>();
+    overlay.overlay = true;
+    overlay.clear = false;
+    overlay.cullingMask = 1u << 1;
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the first one's order
+        s.world->Frame(1.0 / 60);
+        const auto& c = s.renderer.LastFrame().Commands();
+        ASSERT_EQ(c.size(), 3u);  // the main camera leaves the overlay's layer out
+        EXPECT_EQ(c[0].tag, world.Id().index);
+        EXPECT_EQ(c[1].texture, nullptr);  // the pass
+        EXPECT_EQ(c[2].tag, effect.Id().index);
+    }
+    s.renderer.RemovePass(pass);
+}
+
 TEST(ScrollingQuad, OffsetSplitsThePictureIntoPiecesThatTile) {
     Scene s;
     eng::Node& n = s.world->CreateNode("strip");
@@ -144,6 +174,20 @@ TEST(ScrollingQuad, OffsetSplitsThePictureIntoPiecesThatTile) {
     q.SetTextureOffset({3.0f, 0});  // whole turns are no offset at all
     s.world->Frame(1.0 / 60);
     EXPECT_EQ(s.renderer.LastFrame().Commands().size(), 1u);
+}
+
+TEST(Particles, AnEffectWithItsOwnRandomLeavesTheWorldsDrawsAlone) {
+    for (const bool own : {false, true}) {
+        Scene s;
+        eng::Node& n = s.world->CreateNode("fx");
+        auto& p = n.AddComponent<eng::ParticleSystem>();
+        p.playOnAwake = false;
+        p.burst = 10;
+        p.ownRandom = own;
+        eng::Random fresh(1);  // the world's seed
+        p.Play();
+        EXPECT_EQ(s.world->GetRandom().NextU32() == fresh.NextU32(), own) << own;
+    }
 }
 
 TEST(Particles, BurstLivesItsLifeThenTheStopActionSwitchesTheNodeOff) {
