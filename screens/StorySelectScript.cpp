@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "run/GameManagerScript.h"
 #include "screens/ButtonSound.h"
 #include "screens/GTextDataScript.h"
@@ -32,9 +33,11 @@ void StorySelectScript::Start() {
     const int seen = PDataMSc ? PDataMSc->GameData.StoryClearNo : 0;
     if (NonStoryTextObj) NonStoryTextObj->SetActive(seen == 0);
     if (seen > 0 && PreStoryBar) {
+        int slot = 0;
         for (int s = 0; s < std::min(seen, GTextDataScript::kStoryCount); ++s) {
             if (s == kTutoPageStory) continue;
             eng::Node& bar = GetWorld().Instantiate(PreStoryBar, SViewObj.Get());
+            PlaceBar(bar, slot++);
             if (auto* entry = bar.GetComponent<StorySelectBarScript>())
                 entry->SetStoryBar(s, [h = eng::Handle<StorySelectScript>(this)](int story) {
                     if (h) h->BarButtonOn(story);
@@ -42,6 +45,16 @@ void StorySelectScript::Start() {
         }
     }
     SetBackButtonAction();
+}
+
+void StorySelectScript::PlaceBar(eng::Node& bar, int slot) const {
+    // Down the columns, so the episodes read in order; all 34 fit without scrolling.
+    auto* rect = bar.GetComponent<eng::RectTransform>();
+    if (!rect) return;
+    const int column = slot / BarRows, row = slot % BarRows;
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {(static_cast<float>(column) - (BarColumns - 1) / 2.0f) * BarCell.x,
+                              ((BarRows - 1) / 2.0f - static_cast<float>(row)) * BarCell.y};
 }
 
 void StorySelectScript::SetBackButtonAction() {

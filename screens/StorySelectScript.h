@@ -25,6 +25,9 @@ public:
     eng::Handle<eng::Node> DialogCanvasObj;
     eng::TemplateRef PreStoryObj;
     eng::Handle<eng::Node> NonStoryTextObj;
+    // The entries' grid in SViewObj: columns, rows per column and the cell's size.
+    int BarColumns = 3, BarRows = 12;
+    eng::Vec2 BarCell{350, 36};
 
     template <class V>
     void Fields(V& v) {
@@ -34,6 +37,9 @@ public:
         v("PreSettingDialog2Obj", PreSettingDialog2Obj);
         v("PreStoryObj", PreStoryObj);
         v("NonStoryTextObj", NonStoryTextObj);
+        v("BarColumns", BarColumns);
+        v("BarRows", BarRows);
+        v("BarCell", BarCell);
     }
     template <class O>
     void Operations(O& o) {
@@ -45,6 +51,9 @@ public:
     void SetBackButtonAction();
 
     void Start() override;
+
+private:
+    void PlaceBar(eng::Node& bar, int slot) const;
 };
 
 }  // namespace kz
