@@ -115,15 +115,14 @@ void YomikaesiStoryScript::ShowEndButtons() {
 void YomikaesiStoryScript::SkipButtonOn() {
     if (EndFlg) return;
     if (TypeEffectFlg) CompleteLine();
-    if (ViewClearNo == kTutoStoryNo) {
-        SetumeiNo = kLastStoryLine;
-    } else {
-        int last = SetumeiNo;
-        for (int k = SetumeiNo; k < 99 && !GTextDataScript::GetStory_Text(ViewClearNo, k).empty(); ++k) last = k;
-        SetumeiNo = 99;
-        if (TextMesh) TextMesh->SetText(GTextDataScript::GetStory_Text(ViewClearNo, last));
+    // Story 1 stops at line 10; any other story shows its last line.
+    int shown = kLastStoryLine;
+    if (ViewClearNo != kTutoStoryNo) {
+        shown = SetumeiNo;
+        for (int k = SetumeiNo; k < 99 && !GTextDataScript::GetStory_Text(ViewClearNo, k).empty(); ++k) shown = k;
     }
-    if (ViewClearNo == kTutoStoryNo && TextMesh) TextMesh->SetText(GTextDataScript::GetStory_Text(ViewClearNo, SetumeiNo));
+    SetumeiNo = ViewClearNo == kTutoStoryNo ? kLastStoryLine : 99;
+    if (TextMesh) TextMesh->SetText(GTextDataScript::GetStory_Text(ViewClearNo, shown));
     TouchOnFlg = true;
     OnTap();
     if (SkipObj) SkipObj->SetActive(false);
