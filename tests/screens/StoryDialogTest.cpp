@@ -3,8 +3,6 @@
 // driven by taps, the skip button and the back key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
@@ -76,14 +74,6 @@ protected:
         host->Frames(1);
         return result;
     }
-    void Shoot(const std::string& name) {
-        if (const char* dir = std::getenv("KZ_SCREENS_SHOTS")) {
-            host->Renderer().KeepFrames(true);
-            host->Frames(1);
-            std::string error;
-            EXPECT_TRUE(host->Renderer().SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
-        }
-    }
 };
 
 TEST_F(StoryDialog, TheFirstRunOpensWithStoryZeroTypedWhilePausedThenItsThreePictures) {
@@ -110,7 +100,7 @@ TEST_F(StoryDialog, TheFirstRunOpensWithStoryZeroTypedWhilePausedThenItsThreePic
     EXPECT_FALSE(Story()->SkipObj->ActiveSelf());
     EXPECT_FALSE(Story()->TextMesh->Enabled());
     EXPECT_STREQ(BackName(), "story.tap");
-    Shoot("story_page");
+    SaveShotIfAsked("story_page");
     ASSERT_TRUE(Click("/DialogCanvas/StoryDialog"));
     Back();
     EXPECT_EQ(test::TraceLines::Count("story page no=1"), 1);
@@ -198,7 +188,7 @@ TEST_F(StoryDialog, ThePowerUpTutorialPressesTheHighlightedButtonsAndGoesOnToClo
         const eng::RectF button = World().Find("PowerUpButton")->GetComponent<eng::RectTransform>()->PixelRect();
         EXPECT_NEAR(mark.x + mark.w / 2, button.x + button.w / 2, 1.0f);
         EXPECT_NEAR(mark.y + mark.h / 2, button.y + button.h / 2, 1.0f);
-        if (points) Shoot("story_tutorial_highlight");
+        if (points) SaveShotIfAsked("story_tutorial_highlight");
         ASSERT_TRUE(Click("/DialogCanvas/StoryDialog/TutoKyouka"));
         EXPECT_EQ(result.opened, 1);
         EXPECT_EQ(story.SetumeiNo, 14);

@@ -1,8 +1,6 @@
 // The title's list of stories seen and its reading dialog, opened from the settings dialog.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "audio/SoundManager.h"
 #include "engine/ui/Label.h"
 #include "run/GameManagerScript.h"
@@ -40,14 +38,6 @@ protected:
         for (auto* b : Bars()) out.push_back(b->StoryNo);
         return out;
     }
-    void Shoot(const std::string& name) {
-        if (const char* dir = std::getenv("KZ_SCREENS_SHOTS")) {
-            host->Renderer().KeepFrames(true);
-            host->Frames(1);
-            std::string error;
-            EXPECT_TRUE(host->Renderer().SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
-        }
-    }
     /// Taps through the reading dialog until its end buttons show.
     void ReadToTheEnd() {
         for (int i = 0; i < 400 && Reading() && !Reading()->CloseButtonObj->ActiveSelf(); ++i) Reading()->OnTap();
@@ -83,7 +73,7 @@ TEST_F(StoryReread, TheListShowsTheStoriesSeenWithoutTheSecondRunsPageAndTheNext
         EXPECT_EQ(withNext, c.withNext) << c.storyClearNo;
         if (c.storyClearNo == 35) {
             EXPECT_EQ(Bars()[5]->StoryText->text, GTextDataScript::StoryTitle[6]);
-            Shoot("storylist");
+            SaveShotIfAsked("storylist");
         }
         host.reset();
     }
@@ -102,12 +92,12 @@ TEST_F(StoryReread, ReadingStoryOneStopsBeforeTheTutorialAndItsNextButtonLeadsPa
     EXPECT_EQ(Reading()->ViewClearNo, 1);
     EXPECT_STREQ(GameManagerScript::Instance()->BackButtonAction.Name(), "story.close");
     host->Frames(40);
-    Shoot("storyread_typing");
+    SaveShotIfAsked("storyread_typing");
     ReadToTheEnd();
     EXPECT_EQ(Reading()->SetumeiNo, 10);
     EXPECT_TRUE(Reading()->NextButtonObj->ActiveSelf());
     EXPECT_EQ(Reading()->CloseButtonObj->LocalPosition().x, YomikaesiStoryScript::kCloseButtonX);
-    Shoot("storyread_end");
+    SaveShotIfAsked("storyread_end");
     ASSERT_TRUE(Click("/DialogCanvas/StoryRead/Next"));
     EXPECT_EQ(Reading()->ViewClearNo, 3);
     EXPECT_EQ(Reading()->SetumeiNo, 0);
