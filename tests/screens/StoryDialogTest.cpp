@@ -3,6 +3,8 @@
 // driven by taps, the skip button and the back key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
@@ -139,6 +141,30 @@ TEST_F(StoryDialog, StoriesSeenBeforeAreRefusedUnlessTheTutorialHasNotBegun) {
         eng::Node& dialog = World().Instantiate(*World().GetResources().Load<eng::Template>("Dialogs/StoryDialog"), World().Find("DialogCanvas"));
         EXPECT_EQ(dialog.GetComponent<StageStartStoryScript>()->SetStoryData(3, 4, World().Find("TitleManager")[0], false), c.shown)
             << c.tutorial << " " << c.storyClearNo;
+        host.reset();
+    }
+}
+
+TEST_F(StoryDialog, AShownStoryRecordsTheLevelStartOfItsPlaceInTheGame) {
+    struct Case {
+        int first, end, tutorial;
+        EN_GAMEN_ST screen;
+        int level;
+    };
+    // The first run's story is level 0; the second run's counts as level 1 on the result screen.
+    for (const Case c : {Case{0, 0, 0, EN_GAMEN_ST::BATTLE, 0}, Case{2, 2, 2, EN_GAMEN_ST::BATTLE, 2}, Case{2, 2, 2, EN_GAMEN_ST::RESULT, 1},
+                         Case{4, 6, -1, EN_GAMEN_ST::RESULT, 6}}) {
+        Open();
+        Show("TitleScene");
+        Data().GameData.TutorialSt = c.tutorial;
+        GameManagerScript::Instance()->GamenStatus = c.screen;
+        eng::Node& dialog = World().Instantiate(*World().GetResources().Load<eng::Template>("Dialogs/StoryDialog"), World().Find("DialogCanvas"));
+        ASSERT_TRUE(dialog.GetComponent<StageStartStoryScript>()->SetStoryData(c.first, c.end, *World().Find("TitleManager"), true));
+        std::ifstream file(folder.Path() / "usage-events.jsonl");
+        std::string line, last;
+        while (std::getline(file, line)) last = line;
+        EXPECT_NE(last.find("\"event\":\"level_start\",\"params\":{\"level\":" + std::to_string(c.level) + "}"), std::string::npos)
+            << c.first << " " << last;
         host.reset();
     }
 }
