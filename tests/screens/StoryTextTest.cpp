@@ -2,7 +2,9 @@
 // of the story and of the picture pages fitting the dialog's label.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
@@ -136,6 +138,37 @@ TEST_F(StoryTextFile, TablesFollowTheStoryNumbers) {
     for (const auto [count, story] : {std::pair{0, 3}, {2, 3}, {3, 4}, {5, 4}, {93, 34}, {95, 34}, {96, 35}})
         EXPECT_EQ(GTextDataScript::ClearNoToStoryNo[static_cast<size_t>(count)], story) << count;
     for (const auto [story, row] : {std::pair{0, 0}, {2, 1}, {1, -1}, {5, -1}}) EXPECT_EQ(GTextDataScript::TutoRowOf(story), row) << story;
+}
+
+TEST_F(StoryTextFile, EverySpokenLineHasTheSpeakersHeaderAndOnlyKnownMarkup) {
+    // The header: size, line height, the speaker's colour, bold, an ideographic space, the name and
+    // two line feeds, closed in reverse; then the words in 「」, each further row after "\n　".
+    const std::regex header("<size=28><line-height=15><color=#([0-9A-Fa-f]{6})><b>\u3000[^<>\n]+\n\n</b></color></line-height></size>「");
+    const std::regex tag("<[^>]*>");
+    const std::regex known("</?b>|</?color(=#[0-9A-Fa-f]{6})?>|</?size(=[0-9]+)?>|</?line-height(=[0-9]+)?>");
+    for (int s = 0; s < GTextDataScript::kStoryCount; ++s) {
+        for (int k = 0; k < GTextDataScript::LineCountOf(s); ++k) {
+            const std::string& line = GTextDataScript::GetStory_Text(s, k);
+            const std::string where = "story " + std::to_string(s) + " line " + std::to_string(k);
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), tag); it != std::sregex_iterator(); ++it)
+                EXPECT_TRUE(std::regex_match(it->str(), known)) << where << ": " << it->str();
+            const bool tutorial = s == 2 || (s == 1 && k >= 11);
+            std::smatch m;
+            if (tutorial) {
+                EXPECT_EQ(line.find('<'), std::string::npos) << where;
+                continue;
+            }
+            ASSERT_TRUE(std::regex_search(line, m, header, std::regex_constants::match_continuous)) << where;
+            std::string colour = m[1].str();
+            for (char& c : colour) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool lastTable = s >= 30;
+            EXPECT_TRUE(colour == "43a9ff" || colour == "ff0000" || colour == "b9b9b9" || (lastTable && colour == "00ff00")) << where << ": " << colour;
+            const std::string words = m.suffix().str();
+            EXPECT_EQ(words.rfind("」"), words.size() - std::string("」").size()) << where;
+            for (size_t at = words.find('\n'); at != std::string::npos; at = words.find('\n', at + 1))
+                EXPECT_EQ(words.compare(at + 1, 3, "\u3000"), 0) << where << ": a row that does not start with an ideographic space";
+        }
+    }
 }
 
 // Lays `text` out in `label` and reports how far it reaches past the label's rect.
