@@ -16,6 +16,7 @@
 #include "screens/StageStartStoryScript.h"
 #include "screens/StoryTutoImageScript.h"
 #include "screens/StoryTyping.h"
+#include "screens/YomikaesiStoryScript.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace kz {
@@ -185,18 +186,21 @@ TEST_F(StoryTextFile, EveryLineAndEveryPictureTextFitsItsLabel) {
     host->Frames(2);
     auto& res = World().GetResources();
     eng::Node& dialog = World().Instantiate(*res.Load<eng::Template>("Dialogs/StoryDialog"), World().Find("DialogCanvas"));
-    eng::Label& text = *dialog.GetComponent<StageStartStoryScript>()->TextMesh;
+    eng::Node& reading = World().Instantiate(*res.Load<eng::Template>("Dialogs/StoryRead"), World().Find("DialogCanvas"));
     // The longest a spoken line may be: the speaker's header and three rows of 25 full-width characters.
     std::string wide;
     for (int i = 0; i < 25; ++i) wide += "あ";
-    EXPECT_EQ(Overflow(text, "<size=28><line-height=15><color=#43a9ff><b>\u3000名前\n\n</b></color></line-height></size>「" + wide +
-                                 "\n\u3000" + wide + "\n\u3000" + wide + "」"),
-              "");
-    // ... and the check sees a row that is too long.
-    EXPECT_NE(Overflow(text, "「" + wide + "あああああ」"), "");
-    for (int s = 0; s < GTextDataScript::kStoryCount; ++s)
-        for (int k = 0; k < GTextDataScript::LineCountOf(s); ++k)
-            EXPECT_EQ(Overflow(text, GTextDataScript::GetStory_Text(s, k)), "") << "story " << s << " line " << k;
+    const std::string longest = "<size=28><line-height=15><color=#43a9ff><b>\u3000名前\n\n</b></color></line-height></size>「" + wide +
+                                "\n\u3000" + wide + "\n\u3000" + wide + "」";
+    for (eng::Label* text : {dialog.GetComponent<StageStartStoryScript>()->TextMesh.Get(), reading.GetComponent<YomikaesiStoryScript>()->TextMesh.Get()}) {
+        const std::string label = text->GetNode().Parent()->Name();
+        EXPECT_EQ(Overflow(*text, longest), "") << label;
+        // ... and the check sees a row that is too long.
+        EXPECT_NE(Overflow(*text, "「" + wide + "あああああ」"), "") << label;
+        for (int s = 0; s < GTextDataScript::kStoryCount; ++s)
+            for (int k = 0; k < GTextDataScript::LineCountOf(s); ++k)
+                EXPECT_EQ(Overflow(*text, GTextDataScript::GetStory_Text(s, k)), "") << label << ": story " << s << " line " << k;
+    }
     eng::Node& page = World().Instantiate(*res.Load<eng::Template>("Dialogs/StoryTutoImage"), World().Find("DialogCanvas"));
     auto* picture = page.GetComponent<StoryTutoImageScript>();
     for (int p = 0; p < GTextDataScript::kPageCount; ++p) {
