@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -27,6 +28,8 @@ namespace {
 
 // The touch areas the bot presses: the ones that go on (title, result, pause dialog) and the run's.
 constexpr std::string_view kGoOn = "TapEvent";
+// The story's power-up tutorial waits for its highlighted buttons, not for a tap anywhere.
+constexpr std::string_view kTutorialButtons[] = {"TutoKyoukaButton", "TutoPowerUpButton", "TutoModoruButtonOn"};
 constexpr std::string_view kJump = "TouchDown";
 // The title's mode select (its second button: the challenges) and a challenge's button.
 constexpr std::string_view kChallengeMode = "Button1";
@@ -168,7 +171,11 @@ void AutoplayBot::TapThrough(eng::World& world) {
         return;
     }
     if (now >= nextTap_) {
-        if (settings_.challenge >= 0 && scene_ == "TitleScene") {
+        const auto tutorial = std::find_if(std::begin(kTutorialButtons), std::end(kTutorialButtons),
+                                           [&](std::string_view op) { return PressPointFor(world, op).has_value(); });
+        if (tutorial != std::end(kTutorialButtons)) {
+            Press(world, *tutorial);
+        } else if (settings_.challenge >= 0 && scene_ == "TitleScene") {
             // To its challenge as a player goes: start, the challenge mode, then its button.
             if (PressPointFor(world, kChallengeButton, challengeNode_)) Press(world, kChallengeButton, challengeNode_);
             else if (PressPointFor(world, kChallengeMode)) Press(world, kChallengeMode);

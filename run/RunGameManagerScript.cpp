@@ -345,14 +345,11 @@ bool RunGameManagerScript::CreateStory(int story_no) {
     eng::Node& dialog = GetWorld().Instantiate(*PreStoryObj.resource, DialogCanvasObj.Get());
     auto* story = dialog.GetComponent<StageStartStoryScript>();
     if (!story) throw eng::ContentError(PreStoryObj.path + ".json", "", "the story dialog needs a StageStartStoryScript");
+    // An open dialog holds the back key itself (skip, then tap).
     if (!story->SetStoryData(story_no, story_no, GetNode(), true)) {
         GetWorld().Destroy(dialog);  // the back key keeps pausing the run
         return false;
     }
-    if (GameManagerScript* gm = GameManagerScript::Instance())
-        gm->BackButtonAction = BackAction("story.skip", [h = eng::Handle<StageStartStoryScript>(story)] {
-            if (h) h->SkipButtonOn();
-        });
     return true;
 }
 

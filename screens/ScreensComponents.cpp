@@ -6,6 +6,7 @@
 #include "screens/ChangeMainSceneManagerScript.h"
 #include "screens/FadeCanvasScript.h"
 #include "screens/FadeLoopScript.h"
+#include "screens/GTextDataScript.h"
 #include "screens/KidouManagerScript.h"
 #include "screens/LineDialogScript.h"
 #include "screens/PlaceholderScreenScript.h"
@@ -13,7 +14,11 @@
 #include "screens/SettingDialogScript.h"
 #include "screens/SettingDialogScript2.h"
 #include "screens/StageStartStoryScript.h"
+#include "screens/StorySelectBarScript.h"
+#include "screens/StorySelectScript.h"
+#include "screens/StoryTutoImageScript.h"
 #include "screens/TitleManagerScript.h"
+#include "screens/YomikaesiStoryScript.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
@@ -36,6 +41,11 @@ void RegisterScreensComponents(eng::ComponentRegistry& registry) {
     registry.Add<SettingDialogScript2>("SettingDialogScript2");
     registry.Add<TitleManagerScript>("TitleManagerScript");
     registry.Add<StageStartStoryScript>("StageStartStoryScript");
+    registry.Add<GTextDataScript>("GTextDataScript");
+    registry.Add<StoryTutoImageScript>("StoryTutoImageScript");
+    registry.Add<StorySelectScript>("StorySelectScript");
+    registry.Add<StorySelectBarScript>("StorySelectBarScript");
+    registry.Add<YomikaesiStoryScript>("YomikaesiStoryScript");
 }
 
 }  // namespace kz

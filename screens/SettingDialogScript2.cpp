@@ -56,7 +56,7 @@ void SettingDialogScript2::KaisouButtonOn() {
     ButtonPressed("settings.story", false);
     PlayButtonSound();
     if (!PreKaisouDialogObj) {
-        eng::Log::Dev("settings: no story list in this build");  // STAND-IN(story): the story list comes later
+        eng::Log::Dev("settings: this dialog has no story list");
         return;
     }
     GetWorld().Instantiate(PreKaisouDialogObj, DialogCanvasObj.Get());

@@ -19,7 +19,7 @@ class TitleManagerScript;
 class SettingDialogScript2 : public eng::Component {
 public:
     eng::Handle<eng::Label> SoundLabel;
-    eng::TemplateRef PreKaisouDialogObj;  // the story list; none until it is built
+    eng::TemplateRef PreKaisouDialogObj;  // the story list
     eng::Handle<TitleManagerScript> TMSc;
     eng::Handle<eng::Node> DialogCanvasObj;
 

@@ -6,6 +6,7 @@
 #include "app/GameHost.h"
 #include "common/EN_GAME_STATUS.h"
 #include "run/RunGameManagerScript.h"
+#include "screens/StageStartStoryScript.h"
 
 namespace {
 
@@ -45,7 +46,13 @@ TEST_F(ScriptedInput, AClickStartsARunAndTheBackKeyPausesItInTheFrameNamed) {
     const uint64_t running = UntilStatus(kz::EN_GAME_STATUS::RUN, 600);
     ASSERT_GT(running, 121u) << "the click did not start a run";
 
-    host_->Frames(60);  // past the story that opens a first run (a pause of a frame)
+    // The story that opens a first run pauses it: its lines skipped, its pictures tapped through.
+    host_->Frames(30);
+    auto* story = host_->World().FindObjectOfType<kz::StageStartStoryScript>();
+    ASSERT_NE(story, nullptr);
+    story->SkipButtonOn();
+    while (!story->EndFlg) story->OnTap();
+    host_->Frames(30);
     // Frames of a later script can count from now.
     ASSERT_TRUE(host_->PlayInput("30 key escape\n", error, Frame())) << error;
     const uint64_t paused = Frame() + 30;

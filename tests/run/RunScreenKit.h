@@ -33,12 +33,14 @@ protected:
         std::filesystem::remove_all(data_);
     }
 
-    /// Starts the run screen after `prepare` has set up the save record and the run flags.
+    /// Starts the run screen of a player past the tutorial, after `prepare` has set up the save
+    /// record and the run flags.
     void StartRun(const std::function<void(PlayerDataManagerScript&)>& prepare = {}) {
         host_->Start("TitleScene");
         host_->Frames(2);
         PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
         ASSERT_NE(pdata, nullptr);
+        pdata->GameData.TutorialSt = -1;  // a returning player's run: the first runs open with a story that pauses them
         if (prepare) prepare(*pdata);
         World().Scenes().LoadScene("MainScene");
         host_->Frames(1);

@@ -164,7 +164,7 @@ TEST_F(RunScreenTest, LosingWindowFocusPausesWithTheDialog) {
 
 // The first run's story is due, but its dialog cannot open: the run must not wait for it.
 TEST_F(RunScreenTest, AStoryThatCannotOpenLeavesTheRunRunning) {
-    StartRun();  // a fresh save: the tutorial story comes after the opening fade
+    StartRun([](PlayerDataManagerScript& p) { p.GameData.TutorialSt = 0; });  // the first run's story comes after the opening fade
     ASSERT_EQ(PlayerDataManagerScript::Instance()->GameData.TutorialSt, 0);
     Run()->PreStoryObj = {};
     ASSERT_TRUE(UntilStatus(EN_GAME_STATUS::RUN, 300));

@@ -9,6 +9,7 @@
 #include "run/GameManagerScript.h"
 #include "run/RunGameManagerScript.h"
 #include "screens/ChangeMainSceneManagerScript.h"
+#include "screens/StageStartStoryScript.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace kz {
@@ -102,7 +103,13 @@ TEST_F(ScreenFlow, TheRunScreensBackKeyPausesAndThePauseDialogsResumes) {
     ASSERT_TRUE(UntilScene("MainScene"));
     RunGameManagerScript* run = RunGameManagerScript::Instance();
     for (int i = 0; i < 600 && run->Status() != EN_GAME_STATUS::RUN; ++i) host->Frames(1);
-    host->Frames(60);  // past the first run's story
+    // The first run's story pauses it: its lines skipped, its pictures tapped through.
+    host->Frames(30);
+    auto* story = World().FindObjectOfType<StageStartStoryScript>();
+    ASSERT_NE(story, nullptr);
+    story->SkipButtonOn();
+    while (!story->EndFlg) story->OnTap();
+    host->Frames(30);
     ASSERT_EQ(run->Status(), EN_GAME_STATUS::RUN);
     Back();
     EXPECT_EQ(run->Status(), EN_GAME_STATUS::PAUSE);

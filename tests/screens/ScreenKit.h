@@ -3,6 +3,7 @@
 // a named element, with its trace lines collected.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,15 @@ public:
         host->Input().InjectRelease(at);
         host->Frames(2);
         return true;
+    }
+    /// With KZ_SCREENS_SHOTS set to a folder, draws a frame and writes it there as NAME.png to look at.
+    void SaveShotIfAsked(const std::string& name) {
+        const char* dir = std::getenv("KZ_SCREENS_SHOTS");
+        if (!dir) return;
+        host->Renderer().KeepFrames(true);
+        host->Frames(2);  // the kept frame must not draw what the frame before destroyed
+        std::string error;
+        EXPECT_TRUE(host->Renderer().SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
     }
     void Back() {
         host->Input().InjectBack();
