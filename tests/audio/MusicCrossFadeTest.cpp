@@ -41,7 +41,9 @@ TEST(MusicCrossFade, OldMusicFadesOutOverTheCrossFadeWhenTheBossMusicComesIn) {
     const std::string file = (dir / "out.raw").string();
     test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     test::ScopedEnv output("SDL_DISKAUDIOFILE", file);
-    test::ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    // The disk driver writes one buffer per 11 ms, as speakers would take them: with no delay it
+    // races ahead of a busy machine's frames and the fade is heard late.
+    test::ScopedEnv delay("SDL_DISKAUDIODELAY", "11");
     double changedAt = 0;
     {
         eng::AudioSystem audio({.bufferFrames = 512});  // outlives the world

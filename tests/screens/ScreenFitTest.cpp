@@ -277,6 +277,7 @@ TEST_F(ScreenRefit, TheTapEffectDrawsOverTheInterfaceOnEveryScreen) {
     host->Frames(40);
     tap("title with the settings dialog");
     Back();
+    Data().GameData.TutorialSt = -1;  // past the first runs' stories, which pause the run
     ASSERT_TRUE(Click("/Canvas/TouchArea"));
     ASSERT_TRUE(UntilScene("MainScene"));
     host->Frames(150);
