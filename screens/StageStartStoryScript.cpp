@@ -22,7 +22,7 @@ void StageStartStoryScript::Close() {
     if (closed_) return;
     closed_ = true;
     // The screen that opened the story carries on from its StoryEnd.
-    if (CallerObj && RunFlg) eng::InvokeOperation(*CallerObj, "StoryEnd");
+    if (CallerObj) eng::InvokeOperation(*CallerObj, "StoryEnd");
     GetWorld().Destroy(GetNode());
 }
 
