@@ -78,9 +78,10 @@ void AdManager::Start() {
         bannerLoaded_ = ok;
         Event(AdKind::Banner, ok ? "loaded" : "nofill");
     });
-    DougaStartFlg = InterstitialRequestedFlg = BGMPauseFlg = is_close_interstitial = CustomBannerFirstFlg = false;
+    DougaStartFlg = BGMPauseFlg = is_close_interstitial = CustomBannerFirstFlg = false;
     if (!PDataMSc) PDataMSc = PlayerDataManagerScript::Instance();
     RequestInterstitial();
+    InterstitialRequestedFlg = false;  // the run screen still renews it once
     primary_->Load(AdKind::Video, nullptr);
 }
 
@@ -143,6 +144,7 @@ void AdManager::AdHideCustomBanner() {
 // --- full-screen ad
 
 void AdManager::RequestInterstitial() {
+    InterstitialRequestedFlg = true;
     if (!primary_) return;
     if (is_close_interstitial) InterstitialLoaded = false;
     primary_->Load(AdKind::Interstitial, [this](bool ok) {

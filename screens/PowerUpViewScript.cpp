@@ -18,9 +18,11 @@ eng::Routine HideAfter(eng::Handle<eng::Node> node, float seconds) {
     if (node) node->SetActive(false);
 }
 
+// Only the alpha changes: each part keeps the colour the layout gives it (a price in dark on its
+// pale button, the captions in white on the row).
 template <class G>
 void Tint(const eng::Handle<G>& g, float alpha) {
-    if (g) g->SetColor({1, 1, 1, alpha});
+    if (g) g->SetAlpha(alpha);
 }
 
 }  // namespace
