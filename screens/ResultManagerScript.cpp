@@ -189,7 +189,7 @@ void ResultManagerScript::BackKeyTo(BackAction action) {
 }
 
 void ResultManagerScript::BackKeyToTitle() {
-    BackKeyTo(BackAction("result.title", [self = eng::Handle<ResultManagerScript>(this)] {
+    BackKeyTo(BackAction("title", [self = eng::Handle<ResultManagerScript>(this)] {
         if (self) self->TitleButtonOn();
     }));
 }

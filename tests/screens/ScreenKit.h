@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCardScript.h"
+#include "ads/AdManager.h"
 #include "app/GameHost.h"
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
@@ -75,8 +77,8 @@ public:
     }
     /// A click (press, then release a frame later) at the middle of the element at `path` as the
     /// window shows it. False when there is no such element.
-    bool Click(const std::string& path) {
-        eng::Node* node = World().Find(path);
+    bool Click(const std::string& path) { return ClickNode(World().Find(path)); }
+    bool ClickNode(eng::Node* node) {
         if (!node || !node->ActiveInHierarchy()) return false;
         const auto* rect = node->GetComponent<eng::RectTransform>();
         if (!rect) return false;
@@ -87,6 +89,17 @@ public:
         host->Input().InjectRelease(at);
         host->Frames(2);
         return true;
+    }
+    /// Waits for the full-screen ad and closes it by its button once that wakes; false when no
+    /// ad came or it could not be closed.
+    bool UntilAdClosed(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            AdManager* ads = AdManager::Instance();
+            AdCardScript* card = ads ? ads->ShowingCard(AdKind::Interstitial) : nullptr;
+            if (card && card->CanClose() && card->CloseButton) return ClickNode(&card->CloseButton->GetNode());
+            host->Frames(1);
+        }
+        return false;
     }
     void Back() {
         host->Input().InjectBack();
