@@ -123,7 +123,7 @@ bool GameManagerScript::OpenResumeDialog(const eng::TemplateRef& dialog, const c
     if (!ResumeDialogAllowed()) return false;
     eng::Trace::Event("resume", "dialog", kind);
     if (!dialog) {
-        eng::Log::Dev(kind, " dialog not built yet");  // STAND-IN(ads): the web page and house banner dialogs
+        eng::Log::Dev(kind, " dialog: the application manager has no template for it");
         return true;
     }
     FadeOnOff = false;

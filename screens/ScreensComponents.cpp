@@ -8,7 +8,6 @@
 #include "screens/FadeLoopScript.h"
 #include "screens/KidouManagerScript.h"
 #include "screens/LineDialogScript.h"
-#include "screens/PlaceholderScreenScript.h"
 #include "screens/PopupScript.h"
 #include "screens/PowerUpScript.h"
 #include "screens/PowerUpViewScript.h"
@@ -29,7 +28,6 @@ void RegisterScreensComponents(eng::ComponentRegistry& registry) {
     registry.Add<FadeCanvasScript>("FadeCanvasScript");
     registry.Add<FadeLoopScript>("FadeLoopScript");
     registry.Add<KidouManagerScript>("KidouManagerScript");
-    registry.Add<PlaceholderScreenScript>("PlaceholderScreenScript");
     registry.Add<AsobikataScript>("AsobikataScript");
     registry.Add<ChStageButtonScript>("ChStageButtonScript");
     registry.Add<ChallengeSelDialogScript>("ChallengeSelDialogScript");
