@@ -49,7 +49,9 @@ void WebViewScript::Start() {
     StartFlg = true;
     PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
     if (pdata) pdata->MyWebDialogFlg = true;
-    if (PageText) PageText->SetText(ReadPage(GetWorld(), Page));
+    std::istringstream page(ReadPage(GetWorld(), Page));
+    for (std::string line; std::getline(page, line);) lines_.push_back(line);
+    ShowLines();
     if (rectTrans) {
         // The page area as the screen shows it, in the screen's points (y up).
         const eng::RectF r = rectTrans->PixelRect();
@@ -72,12 +74,23 @@ void WebViewScript::Start() {
     if (ads) ads->HideBanner();
 }
 
-void WebViewScript::Scroll(float by) {
-    if (!PageText || !rectTrans) return;
+void WebViewScript::Scroll(int lines) {
     PlayButtonSound();
-    const float room = std::max(0.0f, PageText->PreferredSize().y - rectTrans->sizeDelta.y);
-    scroll_ = std::clamp(scroll_ + by, 0.0f, room);
-    if (auto* text = PageText->GetNode().GetComponent<eng::RectTransform>()) text->anchoredPosition.y = scroll_;
+    const int last = std::max(0, static_cast<int>(lines_.size()) - VisibleLines);
+    first_ = std::clamp(first_ + lines, 0, last);
+    ShowLines();
+}
+
+void WebViewScript::ShowLines() {
+    if (!PageText) return;
+    // Markup opened on a line closes on it, so any window of lines is whole rich text.
+    std::string shown;
+    const size_t end = std::min(lines_.size(), static_cast<size_t>(first_ + VisibleLines));
+    for (size_t i = static_cast<size_t>(first_); i < end; ++i) {
+        if (!shown.empty()) shown += '\n';
+        shown += lines_[i];
+    }
+    PageText->SetText(std::move(shown));
 }
 
 void WebViewScript::CloseButtonOn() {

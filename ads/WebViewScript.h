@@ -6,6 +6,7 @@
 // scale, the fade layer as it was and the bottom banner if there was one. A dialog destroyed
 // without closing (its screen unloaded under it) still gives the time and the flags back.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
@@ -26,11 +27,11 @@ WebMargins MarginsFor(eng::Vec2 topLeft, eng::Vec2 bottomRight, eng::Vec2 screen
 
 class WebViewScript : public eng::Component {
 public:
-    static constexpr float kScrollStep = 120;  // reference units per arrow press
 
     eng::Handle<eng::RectTransform> rectTrans;  // the page area
     eng::Handle<eng::Label> PageText;           // the page, drawn inside the page area
     std::string Page = "pages/maker.txt";
+    int VisibleLines = 11;
     bool StartFlg = false;
     BackAction BackUpAction;
     bool CheckBanner = false;
@@ -41,6 +42,7 @@ public:
         v("rectTrans", rectTrans);
         v("PageText", PageText);
         v("Page", Page);
+        v("VisibleLines", VisibleLines);
     }
     template <class O>
     void Operations(O& o) {
@@ -50,8 +52,9 @@ public:
     }
 
     void CloseButtonOn();
-    void ScrollUp() { Scroll(-kScrollStep); }
-    void ScrollDown() { Scroll(kScrollStep); }
+    void ScrollUp() { Scroll(-VisibleLines / 2); }
+    void ScrollDown() { Scroll(VisibleLines / 2); }
+    int FirstLine() const { return first_; }
     bool Closed() const { return closed_; }
 
     void Start() override;
@@ -60,10 +63,12 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    void Scroll(float by);
+    void Scroll(int lines);
+    void ShowLines();
     void FinishClose(bool restoreBackKey);
     bool closing_ = false, closed_ = false;
-    float scroll_ = 0;
+    std::vector<std::string> lines_;
+    int first_ = 0;
 };
 
 }  // namespace kz

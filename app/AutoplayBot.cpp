@@ -37,6 +37,7 @@ constexpr std::string_view kChallengeButton = "ButtonOn";
 constexpr std::string_view kOpenPanel = "PowerUpButtonOn";
 constexpr std::string_view kPanelClose = "BackButton";
 constexpr std::string_view kStartNext = "StartButtonOn";
+constexpr std::string_view kToTitle = "TitleButtonOn";
 constexpr std::string_view kPopupFirst = "Button0";
 constexpr std::string_view kPopupDecline = "Button1";
 constexpr std::string_view kCloseAd = "CloseButtonOn";
@@ -217,8 +218,10 @@ void AutoplayBot::TapThrough(eng::World& world) {
             nextTap_ = now + 0.2;
         } else if (PressPointFor(world, kPanelClose)) {
             Press(world, kPanelClose);
-        } else {
+        } else if (PressPointFor(world, kStartNext)) {
             Press(world, kStartNext);
+        } else {
+            Press(world, kToTitle);  // every stage cleared: no start here, normal play goes on from the title
         }
         return;
     }
@@ -227,6 +230,8 @@ void AutoplayBot::TapThrough(eng::World& world) {
         if (PressPointFor(world, kChallengeButton, challengeNode_)) Press(world, kChallengeButton, challengeNode_);
         else if (PressPointFor(world, kChallengeMode)) Press(world, kChallengeMode);
         else Press(world, kGoOn);
+    } else if (scene_ == "TitleScene" && PressPointFor(world, kPopupFirst)) {
+        Press(world, kPopupFirst);  // the mode select once the story is over: normal play
     } else {
         Press(world, kGoOn);
     }
