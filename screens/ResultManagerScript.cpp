@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Trace.h"
 #include "engine/ui/Label.h"
@@ -64,10 +65,12 @@ void ResultManagerScript::Start() {
     BackKeyTo(nullptr);
     if (FadeSc) {
         FadeSc->GetNode().SetActive(true);
+        opening_ = true;
         FadeSc->FadeOut([self = eng::Handle<ResultManagerScript>(this)](int) {
             if (!self) return;
+            self->opening_ = false;
             // A popup or the story opened on entry keeps the screen locked until it closes.
-            if (!self->DialogOpen()) self->ButtonLock = false;
+            self->Unlock();
             if (self->FadeSc) self->FadeSc->GetNode().SetActive(false);
         });
     }
@@ -95,7 +98,12 @@ void ResultManagerScript::Start() {
     else ShowDialog();
     if (UpImageObj) pdata->CheckStoreNew(*UpImageObj);
     ShowSaveNotice();
-    if (!FadeSc && !DialogOpen()) ButtonLock = false;
+    if (!FadeSc) Unlock();
+}
+
+void ResultManagerScript::Unlock() {
+    // Nothing unlocks the screen under its opening fade, nor while a popup or dialog is open.
+    if (!opening_ && !DialogOpen()) ButtonLock = false;
 }
 
 void ResultManagerScript::ShowSaveNotice() {
@@ -144,10 +152,7 @@ bool ResultManagerScript::StageClearStory() {
                 services->Usage().Record("GameClear", {{"PlayCt", data.PlayCt}});
             EndDialogFlg = true;
         }
-        if (!OpenStory(StoryStartNo, StoryEndNo)) {
-            EndDialogFlg = false;
-            return false;
-        }
+        if (!OpenStory(StoryStartNo, StoryEndNo)) return false;
         result = true;
     }
     if (data.StageClearNo >= StageClearEndNo) return result;
@@ -174,8 +179,9 @@ void ResultManagerScript::SetFace(EN_KANJYOU_ICON face) {
 
 bool ResultManagerScript::DialogOpen() const {
     if (!DialogCanvasObj) return false;
+    // The reward's sparkles share the dialog parent; they are no dialog.
     for (const eng::Node* child : DialogCanvasObj->Children())
-        if (child->ActiveSelf() && !child->IsDestroyRequested()) return true;
+        if (child->ActiveSelf() && !child->IsDestroyRequested() && !child->GetComponent<eng::ParticleSystem>()) return true;
     return false;
 }
 
@@ -227,7 +233,8 @@ void ResultManagerScript::ShowDialog() {
 
 void ResultManagerScript::ReviewAnswer(int k) {
     PlayButtonSound();
-    ButtonLock = false;
+    ButtonLock = true;
+    Unlock();
     PlayerDataManagerScript* pdata = PDataMSc.Get();
     if (!pdata) return;
     static constexpr const char* kAnswers[] = {"review", "no", "later"};
@@ -274,7 +281,7 @@ void ResultManagerScript::StartPresentDialogDraw() {
 void ResultManagerScript::DougaAnswer(int k) {
     PlayButtonSound();
     if (k != 1) {
-        ButtonLock = false;
+        Unlock();
         if (PrezentObj) PrezentObj->SetActive(true);
         ShowDialog();
         return;
@@ -326,7 +333,7 @@ void ResultManagerScript::PayReward() {
     }
     Sound(EN_SE_SYSTEM::SE_CHIRIN);
     pdata.DougaOK = pdata.DougaClose = false;
-    ButtonLock = false;
+    Unlock();
     ShowDialog();
 }
 
@@ -342,7 +349,7 @@ void ResultManagerScript::OpenEndDialog() {
     popup->SetButtonCallBack([self = eng::Handle<ResultManagerScript>(this)](int) {
         PlayButtonSound();
         if (!self) return;
-        self->ButtonLock = false;
+        self->Unlock();
         self->ShowDialog();
     });
     BackKeyTo(BackAction("allclear.close", [p = eng::Handle<PopupScript>(popup)] {
@@ -365,7 +372,7 @@ void ResultManagerScript::DougaNGDialog() {
         if (!self) return;
         if (self->PrezentObj) self->PrezentObj->SetActive(true);
         self->ShowDialog();
-        self->ButtonLock = self->DialogOpen();
+        self->Unlock();
     });
     BackKeyTo(BackAction("ng.close", [p = eng::Handle<PopupScript>(popup)] {
         if (p) p->Button0();
@@ -380,7 +387,7 @@ void ResultManagerScript::StoryEnd() {
     if (PDataMSc) PDataMSc->SaveData();
     ShowSaveNotice();
     ShowDialog();
-    if (!DialogOpen()) ButtonLock = false;
+    Unlock();
 }
 
 // --- buttons
@@ -424,7 +431,7 @@ void ResultManagerScript::StoreClose(int powerup_flg) {
         BackKeyTo(std::move(powerUpBackUp_));
         return;
     }
-    ButtonLock = false;
+    Unlock();
     BackKeyToTitle();
 }
 
@@ -440,7 +447,7 @@ void ResultManagerScript::LineButtonOn() {
     }
     dialog->SetButtonCallBack([self = eng::Handle<ResultManagerScript>(this)](int) {
         if (!self) return;
-        self->ButtonLock = false;
+        self->Unlock();
         self->ShowDialog();
     });
     BackKeyTo(BackAction("line.close", [d = eng::Handle<LineDialogScript>(dialog)] {
@@ -460,7 +467,7 @@ void ResultManagerScript::AsobikataButtonOn() {
     }
     dialog->SetCallBackFunc([self = eng::Handle<ResultManagerScript>(this)](bool) {
         if (!self) return;
-        self->ButtonLock = false;
+        self->Unlock();
         self->BackKeyToTitle();
     });
     BackKeyTo(BackAction("howto.close", [d = eng::Handle<AsobikataScript>(dialog)] {

@@ -114,6 +114,7 @@ public:
     void Update() override;
 
 private:
+    void Unlock();
     bool StageClearStory();
     bool OpenStory(int first, int end);
     void SetKanjyouIcon(int up_flg);
@@ -134,6 +135,7 @@ private:
     eng::Routine LetNextSceneIn();
 
     EN_KANJYOU_ICON face_ = EN_KANJYOU_ICON::GOOD;
+    bool opening_ = false;  // the opening fade is under way
     BackAction powerUpBackUp_;  // the back key's action before the power-up panel opened
 };
 

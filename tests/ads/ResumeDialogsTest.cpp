@@ -21,12 +21,6 @@ TEST(WebMargins, ComeFromThePageAreasCorners) {
 
 class ResumeDialogs : public test::ResultGame {
 protected:
-    void Leave() {
-        host->Input().InjectFocusLost();
-        host->Frames(1);
-        host->Input().InjectFocusGained();
-        host->Frames(1);
-    }
     /// The result screen, unlocked, with the next return offering `web` (else the house banner).
     void Offer(bool web) {
         Enter([](PlayerDataManagerScript& p) { p.GameData.PlayCt = 2; });

@@ -150,8 +150,11 @@ TEST_F(ResultScreen, TheFaceFollowsTheRun) {
 }
 
 TEST_F(ResultScreen, ButtonsAreRefusedWhileLocked) {
-    // During the opening fade (which covers the buttons, so presses that get through)...
-    Enter(nullptr, 3);
+    // During the opening fade (which covers the buttons, so presses that get through), even once
+    // the first run's story has ended...
+    Enter([](PlayerDataManagerScript& p) { p.GameData.TutorialSt = 1; }, 3);
+    EXPECT_EQ(Result()->StoryEndNo, 2);
+    EXPECT_TRUE(Result()->CheckButton());
     for (const char* op : {"StartButtonOn", "TitleButtonOn", "PowerUpButtonOn", "AsobikataButtonOn", "LineButtonOn"})
         eng::InvokeOperation(*World().Find("ResultManager"), op);
     EXPECT_EQ(TraceLines::Count("locked=1"), 5);

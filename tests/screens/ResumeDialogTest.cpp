@@ -9,15 +9,7 @@
 namespace kz {
 namespace {
 
-class ResumeDialog : public test::ScreenGame {
-protected:
-    void Leave() {
-        host->Input().InjectFocusLost();
-        host->Frames(1);
-        host->Input().InjectFocusGained();
-        host->Frames(1);
-    }
-};
+using ResumeDialog = test::ScreenGame;
 
 TEST_F(ResumeDialog, TheFirstReturnIsIgnoredTheSecondOffersTheWebPageLaterOnesTheBanner) {
     Open();

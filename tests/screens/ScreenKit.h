@@ -101,6 +101,13 @@ public:
         }
         return false;
     }
+    /// The application goes to the background and comes back.
+    void Leave() {
+        host->Input().InjectFocusLost();
+        host->Frames(1);
+        host->Input().InjectFocusGained();
+        host->Frames(1);
+    }
     void Back() {
         host->Input().InjectBack();
         host->Frames(2);
