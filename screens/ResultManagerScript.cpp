@@ -92,8 +92,10 @@ void ResultManagerScript::Start() {
     PresentDialogFlg = present;
     if (!story && pdata->GameData.ReviewCt == 0) ReviewDialogFlg = true;
     SetKanjyouIcon(0);
-    eng::Trace::Event("result", "points", pdata->KonkaiPoint, "best", BestThousands(pdata->GameData.MaxPoint), "balance",
-                      PointThousands(pdata->GameData.Point), "face", kFaceNames[static_cast<int>(face_)]);
+    std::string balance = PointThousands(pdata->GameData.Point);
+    std::erase(balance, ',');
+    eng::Trace::Event("result", "points", pdata->KonkaiPoint, "best", std::max<int64_t>(pdata->GameData.MaxPoint, 0), "balance", balance,
+                      "face", kFaceNames[static_cast<int>(face_)]);
     if (story) pdata->SaveData();
     else ShowDialog();
     if (UpImageObj) pdata->CheckStoreNew(*UpImageObj);

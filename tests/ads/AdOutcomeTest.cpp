@@ -130,3 +130,30 @@ TEST_F(AdOutcome, TheTitleButtonShowsAFullScreenAdFirstAndTheSoundComesBack) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+using PrimaryVideo = test::ResultGame;
+
+TEST_F(PrimaryVideo, PlaysWhenTheSecondaryIsNotReadyAndEndsUnpaidWhenClosedEarly) {
+    Open();
+    Show("TitleScene");  // nothing has looked for a video yet: the secondary is not initialised
+    AdManager& ads = *AdManager::Instance();
+    ASSERT_FALSE(ads.Secondary().Initialized());
+    ads.MovieRewardPlay();
+    host->Frames(1);
+    EXPECT_TRUE(ads.Primary().Showing(AdKind::Video));
+    EXPECT_TRUE(ads.Secondary().Initialized());  // ready for the next one
+    EXPECT_TRUE(ads.DougaStartFlg);
+    EXPECT_FALSE(Data().DougaClose);
+    ASSERT_TRUE(ClickNode(&ads.ShowingCard(AdKind::Video)->CloseButton->GetNode()));
+    EXPECT_TRUE(Data().DougaClose);
+    EXPECT_FALSE(Data().DougaOK);
+    EXPECT_FALSE(ads.DougaStartFlg);
+    EXPECT_TRUE(ads.Primary().Ready(AdKind::Video));  // loaded again
+    EXPECT_TRUE(Data().WebWaitFlg);
+}
+
+}  // namespace
+}  // namespace kz
