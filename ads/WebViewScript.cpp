@@ -121,8 +121,6 @@ void WebViewScript::FinishClose(bool restoreBackKey) {
     if (!GetNode().IsDestroyRequested()) GetWorld().Destroy(GetNode());
 }
 
-void WebViewScript::OnDisable() {}
-
 void WebViewScript::OnDestroy() {
     // Gone with its screen: time and the flags come back, the next screen sets its own back key.
     if (StartFlg && !closed_) FinishClose(false);

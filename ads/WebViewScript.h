@@ -58,7 +58,6 @@ public:
     bool Closed() const { return closed_; }
 
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
