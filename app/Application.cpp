@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "ads/AdManager.h"
 #include "app/AutoplayBot.h"
 #include "app/BulletStressScript.h"
 #include "app/PatternLabScript.h"
@@ -190,6 +192,11 @@ int RunApplication(int argc, const char* const* argv) {
     // Only now, with everything else in order, is the player's own folder looked at (and an old
     // one moved): a bad flag or script never touches it.
     if (opt.dataDir.empty() && !UseUserDataFolder(opt)) return 1;
+    AdManager::SetStandIn(opt.ads == "none"   ? AdFill::None
+                          : opt.ads == "fail" ? AdFill::Fail
+                          : opt.ads == "skip" ? AdFill::Skip
+                                              : AdFill::Ok,
+                          seed);
     std::unique_ptr<AutoplayBot> bot;  // outlives the world that calls it
     try {
         GameHost host({.contentDir = contentDir.string(),

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "ads/AdCardScript.h"
+#include "ads/AdManager.h"
 #include "app/PressPoint.h"
 #include "common/RunStatus.h"
 #include "data/PlayerDataManagerScript.h"
@@ -28,12 +30,21 @@ namespace {
 
 // The touch areas the bot presses: the ones that go on (title, result, pause dialog) and the run's.
 constexpr std::string_view kGoOn = "TapEvent";
-// The story's power-up tutorial waits for its highlighted buttons, not for a tap anywhere.
+// A story dialog goes on at a tap; its power-up tutorial waits for its highlighted buttons instead.
+constexpr std::string_view kStoryTap = "OnTap";
 constexpr std::string_view kTutorialButtons[] = {"TutoKyoukaButton", "TutoPowerUpButton", "TutoModoruButtonOn"};
 constexpr std::string_view kJump = "TouchDown";
 // The title's mode select (its second button: the challenges) and a challenge's button.
 constexpr std::string_view kChallengeMode = "Button1";
 constexpr std::string_view kChallengeButton = "ButtonOn";
+// The result screen's buttons, its popups' answers and an ad's close button.
+constexpr std::string_view kOpenPanel = "PowerUpButtonOn";
+constexpr std::string_view kPanelClose = "BackButton";
+constexpr std::string_view kStartNext = "StartButtonOn";
+constexpr std::string_view kToTitle = "TitleButtonOn";
+constexpr std::string_view kPopupFirst = "Button0";
+constexpr std::string_view kPopupDecline = "Button1";
+constexpr std::string_view kCloseAd = "CloseButtonOn";
 // Where it presses when no such area can be touched (a fade covers it): the lower middle of the
 // reference screen, clear of the pause button.
 constexpr eng::ScreenPoint kTapPoint{568, 440};
@@ -67,9 +78,9 @@ AutoplayBot::AutoplayBot(eng::InputSystem& input, eng::PhysicsWorld& physics, Au
 
 std::string AutoplayBot::Format(const AutoplayResult& r) {
     char line[240];
-    std::snprintf(line, sizeof line, "run=%d area=%d stage=%d points=%llu hearts=%d end=%s seconds=%.2f kills=%d mikiri=%d", r.run,
-                  r.area, r.stage, static_cast<unsigned long long>(r.points), r.hearts, r.cleared ? "cleared" : "lost", r.seconds,
-                  r.kills, r.mikiri);
+    std::snprintf(line, sizeof line, "run=%d area=%d stage=%d points=%llu hearts=%d end=%s seconds=%.2f kills=%d mikiri=%d bought=%d",
+                  r.run, r.area, r.stage, static_cast<unsigned long long>(r.points), r.hearts, r.cleared ? "cleared" : "lost",
+                  r.seconds, r.kills, r.mikiri, r.bought);
     return line;
 }
 
@@ -125,6 +136,7 @@ void AutoplayBot::FrameEnd(eng::World& world) {
         spent_ = false;
         Release();
     }
+    if (CloseAd(world)) return;
     if (RunStatus::HasRun()) {
         PlayRun(world, RunStatus::Snapshot());
         return;
@@ -132,58 +144,112 @@ void AutoplayBot::FrameEnd(eng::World& world) {
     TapThrough(world);
 }
 
-void AutoplayBot::SpendPoints() {
+std::optional<EN_LV_KIND> AutoplayBot::NextPurchase() {
     PlayerDataManagerScript* pdata = PlayerDataManagerScript::Instance();
-    if (!pdata) return;
+    if (!pdata) return std::nullopt;
     // The steady player of the balance model (tools/balance/economy.py, buy): a heart or a jump as
     // soon as the attack level reaches the level its price is set for, then attack while it can be
     // paid, then with what is left the two multipliers up to half the attack level and luck to a third.
     static constexpr int kHeartAt[] = {4, 24, 60, 120};
     static constexpr int kJumpAt[] = {2, 14, 40, 90};
-    static constexpr const char* kKindNames[] = {"ATK", "FIRST_ATK", "RENZOKU_ATK", "HP", "JUMP", "LUCK"};
     const auto lv = [&](EN_LV_KIND k) { return pdata->GetLvData(k); };
-    for (;;) {
-        const int atk = lv(EN_LV_KIND::ATK);
-        const int hp = lv(EN_LV_KIND::HP), jump = lv(EN_LV_KIND::JUMP);
-        EN_LV_KIND kind;
-        if (hp < 4 && atk >= kHeartAt[hp] && pdata->CanBuyLevel(EN_LV_KIND::HP)) kind = EN_LV_KIND::HP;
-        else if (jump < 4 && atk >= kJumpAt[jump] && pdata->CanBuyLevel(EN_LV_KIND::JUMP)) kind = EN_LV_KIND::JUMP;
-        else if (pdata->CanBuyLevel(EN_LV_KIND::ATK)) kind = EN_LV_KIND::ATK;
-        else if (2 * lv(EN_LV_KIND::RENZOKU_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::RENZOKU_ATK)) kind = EN_LV_KIND::RENZOKU_ATK;
-        else if (2 * lv(EN_LV_KIND::FIRST_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::FIRST_ATK)) kind = EN_LV_KIND::FIRST_ATK;
-        else if (3 * lv(EN_LV_KIND::LUCK) < atk && pdata->CanBuyLevel(EN_LV_KIND::LUCK)) kind = EN_LV_KIND::LUCK;
-        else return;
-        const int64_t cost = pdata->NextLevelCost(kind);
-        if (!pdata->BuyLevel(kind)) return;
-        eng::Trace::Event("autoplay", "buy", kKindNames[static_cast<int>(kind)], "level", lv(kind), "cost", cost);
+    const int atk = lv(EN_LV_KIND::ATK);
+    const int hp = lv(EN_LV_KIND::HP), jump = lv(EN_LV_KIND::JUMP);
+    if (hp < 4 && atk >= kHeartAt[hp] && pdata->CanBuyLevel(EN_LV_KIND::HP)) return EN_LV_KIND::HP;
+    if (jump < 4 && atk >= kJumpAt[jump] && pdata->CanBuyLevel(EN_LV_KIND::JUMP)) return EN_LV_KIND::JUMP;
+    if (pdata->CanBuyLevel(EN_LV_KIND::ATK)) return EN_LV_KIND::ATK;
+    if (2 * lv(EN_LV_KIND::RENZOKU_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::RENZOKU_ATK)) return EN_LV_KIND::RENZOKU_ATK;
+    if (2 * lv(EN_LV_KIND::FIRST_ATK) < atk && pdata->CanBuyLevel(EN_LV_KIND::FIRST_ATK)) return EN_LV_KIND::FIRST_ATK;
+    if (3 * lv(EN_LV_KIND::LUCK) < atk && pdata->CanBuyLevel(EN_LV_KIND::LUCK)) return EN_LV_KIND::LUCK;
+    return std::nullopt;
+}
+
+bool AutoplayBot::SpendPoints(eng::World& world) {
+    // Buys as a player does: the power-up button, then the rows' buy buttons one press at a time,
+    // then the panel's close button. False once it has nothing more to press on the panel.
+    static constexpr const char* kBuyButtons[] = {"AtkPowerUpButton", "FirstAtkPowerUpButton", "RenzokuAtkPowerUpButton",
+                                                  "HpPowerUpButton",  "JumpPowerUpButton",     "LuckPowerUpButton"};
+    const bool panelOpen = PressPointFor(world, kPanelClose).has_value();
+    const std::optional<EN_LV_KIND> kind = NextPurchase();
+    if (!panelOpen) {
+        if (!kind || !PressPointFor(world, kOpenPanel)) return false;
+        Press(world, kOpenPanel);
+        return true;
     }
+    if (!kind) {
+        Press(world, kPanelClose);
+        spent_ = true;
+        return true;
+    }
+    const char* button = kBuyButtons[static_cast<int>(*kind)];
+    if (!PressPointFor(world, button, button)) return false;
+    Press(world, button, button);
+    ++bought_;
+    return true;
+}
+
+bool AutoplayBot::CloseAd(eng::World& world) {
+    // A full-screen ad or a video: its close button, once it takes touches.
+    const AdManager* ads = AdManager::Instance();
+    if (!ads) return false;
+    const AdCardScript* card = ads->ShowingCard(AdKind::Interstitial);
+    if (!card) card = ads->ShowingCard(AdKind::Video);
+    if (!card) return false;
+    if (holding_) {
+        Release();
+    } else if (card->CanClose() && (card->Seconds <= 0 || card->Elapsed() >= card->Seconds)) {
+        if (PressPointFor(world, kCloseAd)) Press(world, kCloseAd);
+    }
+    return true;
 }
 
 void AutoplayBot::TapThrough(eng::World& world) {
-    // Title and result screens go on at a touch; tap once a second until the screen changes.
+    // Title and result screens go on at a touch; tap once a second until the screen changes. On
+    // the result screen it first answers the popups (no review, no video), then buys, then starts.
     const double now = world.GetTime().UnscaledTime();
-    if (settings_.buysLevels && !spent_ && scene_ == "ResultScene") {
-        spent_ = true;
-        SpendPoints();
-    }
     if (holding_) {
         Release();
         return;
     }
-    if (now >= nextTap_) {
-        const auto tutorial = std::find_if(std::begin(kTutorialButtons), std::end(kTutorialButtons),
-                                           [&](std::string_view op) { return PressPointFor(world, op).has_value(); });
-        if (tutorial != std::end(kTutorialButtons)) {
-            Press(world, *tutorial);
-        } else if (settings_.challenge >= 0 && scene_ == "TitleScene") {
-            // To its challenge as a player goes: start, the challenge mode, then its button.
-            if (PressPointFor(world, kChallengeButton, challengeNode_)) Press(world, kChallengeButton, challengeNode_);
-            else if (PressPointFor(world, kChallengeMode)) Press(world, kChallengeMode);
-            else Press(world, kGoOn);
+    if (now < nextTap_) return;
+    nextTap_ = now + 1.0;
+    // A story over the screen: the power-up tutorial's highlighted button when one shows, else a tap
+    // on the dialog (it completes the line, then goes on).
+    const auto tutorial = std::find_if(std::begin(kTutorialButtons), std::end(kTutorialButtons),
+                                       [&](std::string_view op) { return PressPointFor(world, op).has_value(); });
+    if (tutorial != std::end(kTutorialButtons)) {
+        Press(world, *tutorial);
+        return;
+    }
+    if (PressPointFor(world, kStoryTap)) {
+        Press(world, kStoryTap);
+        return;
+    }
+    if (scene_ == "ResultScene") {
+        if (world.Find("ReviewDialog") && PressPointFor(world, kPopupDecline)) {
+            Press(world, kPopupDecline);
+        } else if (PressPointFor(world, kPopupFirst)) {
+            Press(world, kPopupFirst);  // the video offer's "no", or the OK of a message
+        } else if (settings_.buysLevels && !spent_ && SpendPoints(world)) {
+            nextTap_ = now + 0.2;
+        } else if (PressPointFor(world, kPanelClose)) {
+            Press(world, kPanelClose);
+        } else if (PressPointFor(world, kStartNext)) {
+            Press(world, kStartNext);
         } else {
-            Press(world, kGoOn);
+            Press(world, kToTitle);  // every stage cleared: no start here, normal play goes on from the title
         }
-        nextTap_ = now + 1.0;
+        return;
+    }
+    if (settings_.challenge >= 0 && scene_ == "TitleScene") {
+        // To its challenge as a player goes: start, the challenge mode, then its button.
+        if (PressPointFor(world, kChallengeButton, challengeNode_)) Press(world, kChallengeButton, challengeNode_);
+        else if (PressPointFor(world, kChallengeMode)) Press(world, kChallengeMode);
+        else Press(world, kGoOn);
+    } else if (scene_ == "TitleScene" && PressPointFor(world, kPopupFirst)) {
+        Press(world, kPopupFirst);  // the mode select once the story is over: normal play
+    } else {
+        Press(world, kGoOn);
     }
 }
 
@@ -217,7 +283,9 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
                  .cleared = cleared,
                  .seconds = world.GetTime().TimeSinceStart() - runStartTime_,
                  .kills = run.Kills,
-                 .mikiri = run.Mikiri};
+                 .mikiri = run.Mikiri,
+                 .bought = bought_};
+        bought_ = 0;
         if (settings_.report) *settings_.report << Format(last_) << std::endl;
         eng::Trace::Event("autoplay", "run", last_.run, "end", last_.cleared ? "cleared" : "lost");
         if (settings_.runs > 0 && finished_ >= settings_.runs) world.RequestQuit();

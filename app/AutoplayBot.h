@@ -11,9 +11,11 @@
 // given, or when no run has started or ended for a long while (Stalled()).
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/EN_LV_KIND.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
@@ -53,6 +55,7 @@ struct AutoplayResult {
     double seconds = 0;  // simulated seconds from the start of the run
     int kills = 0;       // enemies and stage enemies beaten
     int mikiri = 0;
+    int bought = 0;      // levels it bought on the result screen before this run
 };
 
 class AutoplayBot : public eng::System {
@@ -71,8 +74,12 @@ public:
 private:
     void PlayRun(eng::World& world, const RunSnapshot& run);
     void TapThrough(eng::World& world);
-    /// Buys levels with the points it has, as the balance model's steady player does.
-    void SpendPoints();
+    /// The level the balance model's steady player buys next with the points it has, if any.
+    static std::optional<EN_LV_KIND> NextPurchase();
+    /// Presses on through the power-up panel (open, buy, close); false when nothing is to press.
+    bool SpendPoints(eng::World& world);
+    /// Presses the close button of a full-screen ad or a finished video; true while one is up.
+    bool CloseAd(eng::World& world);
     /// Presses the touch area for `operation` (of the node named `node`, if given).
     void Press(eng::World& world, std::string_view operation, std::string_view node = {});
     void Release();
@@ -111,6 +118,7 @@ private:
     std::string scene_;
     double sceneTime_ = 0;
     bool spent_ = false;  // points spent on this visit of the result screen
+    int bought_ = 0;      // levels bought since the last run ended
     double nextTap_ = 0;
     eng::Vec2 pressPoint_;
     double lastProgress_ = 0;  // unscaled time a run last started or ended

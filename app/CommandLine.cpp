@@ -69,6 +69,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to PATH (ending .png) at exit (also headless)");
     app.add_flag("--offline", out.offline, "Act as if the network were unreachable");
+    app.add_option("--ads", out.ads,
+                   "What the offline ad networks do: ok (every ad loads), none (nothing loads), fail (loads or shows "
+                   "fail), skip (rewarded videos end skipped); default ok")
+        ->check(CLI::IsMember({"ok", "none", "fail", "skip"}));
     app.add_flag("--log", out.log, "Write the developer log to standard error");
     app.add_flag("--no-cache", out.noCache,
                  "Rasterise the art and synthesise the sounds afresh, without reading or writing the cache folder "

@@ -22,6 +22,7 @@ struct LaunchOptions {
     int windowHeight = 640;
     bool fullscreen = false;
     bool offline = false;    // the network counts as unreachable
+    std::string ads = "ok";  // the offline ad networks: ok, none, fail or skip
     std::string screenshot;  // PNG of the last frame, written at exit
     std::string saveVerb;    // `kazekiri save show|check`: look at the save file instead of playing
     bool autoplay = false;   // a bot plays

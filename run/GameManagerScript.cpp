@@ -10,7 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Trace.h"
-#include "screens/PlaceholderScreenScript.h"
+#include "screens/ResultManagerScript.h"
 #include "screens/TitleManagerScript.h"
 
 namespace kz {
@@ -116,7 +116,7 @@ bool GameManagerScript::ResumeDialogAllowed() {
     // Not while the screen is locked (a fade, a dialog or a screen change): a dialog opened then
     // would stop time under a loading screen and die with it.
     if (const auto* title = GetWorld().FindObjectOfType<TitleManagerScript>(); title && title->CheckButton()) return false;
-    if (const auto* result = GetWorld().FindObjectOfType<PlaceholderScreenScript>(); result && result->ButtonLock) return false;
+    if (const auto* result = GetWorld().FindObjectOfType<ResultManagerScript>(); result && result->CheckButton()) return false;
     return GetWorld().FindWithTag("DialogCanvasTag") != nullptr;
 }
 
@@ -124,7 +124,7 @@ bool GameManagerScript::OpenResumeDialog(const eng::TemplateRef& dialog, const c
     if (!ResumeDialogAllowed()) return false;
     eng::Trace::Event("resume", "dialog", kind);
     if (!dialog) {
-        eng::Log::Dev(kind, " dialog not built yet");  // STAND-IN(ads): the web page and house banner dialogs
+        eng::Log::Dev(kind, " dialog: the application manager has no template for it");
         return true;
     }
     FadeOnOff = false;

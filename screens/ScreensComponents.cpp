@@ -9,8 +9,10 @@
 #include "screens/GTextDataScript.h"
 #include "screens/KidouManagerScript.h"
 #include "screens/LineDialogScript.h"
-#include "screens/PlaceholderScreenScript.h"
 #include "screens/PopupScript.h"
+#include "screens/PowerUpScript.h"
+#include "screens/PowerUpViewScript.h"
+#include "screens/ResultManagerScript.h"
 #include "screens/SettingDialogScript.h"
 #include "screens/SettingDialogScript2.h"
 #include "screens/StageStartStoryScript.h"
@@ -31,12 +33,14 @@ void RegisterScreensComponents(eng::ComponentRegistry& registry) {
     registry.Add<FadeCanvasScript>("FadeCanvasScript");
     registry.Add<FadeLoopScript>("FadeLoopScript");
     registry.Add<KidouManagerScript>("KidouManagerScript");
-    registry.Add<PlaceholderScreenScript>("PlaceholderScreenScript");
     registry.Add<AsobikataScript>("AsobikataScript");
     registry.Add<ChStageButtonScript>("ChStageButtonScript");
     registry.Add<ChallengeSelDialogScript>("ChallengeSelDialogScript");
     registry.Add<LineDialogScript>("LineDialogScript");
     registry.Add<PopupScript>("PopupScript");
+    registry.Add<PowerUpScript>("PowerUpScript");
+    registry.Add<PowerUpViewScript>("PowerUpViewScript");
+    registry.Add<ResultManagerScript>("ResultManagerScript");
     registry.Add<SettingDialogScript>("SettingDialogScript");
     registry.Add<SettingDialogScript2>("SettingDialogScript2");
     registry.Add<TitleManagerScript>("TitleManagerScript");

@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--screenshot", ""}, "--screenshot: expected the path of a PNG file"},
         BadValue{{"--offline=maybe"}, "--offline"}, BadValue{{"--log=maybe"}, "--log"}, BadValue{{"--no-cache=maybe"}, "--no-cache"},
         BadValue{{"--trace=maybe"}, "--trace"}, BadValue{{"--autoplay=maybe"}, "--autoplay"},
+        BadValue{{"--ads", "maybe"}, "--ads"},
         BadValue{{"--autoplay", "--runs", "0"}, "--runs: expected a number of runs of 1 or more, got 0"},
         BadValue{{"--autoplay", "--runs", "-2"}, "--runs: expected a number of runs of 1 or more, got -2"},
         BadValue{{"--autoplay", "--runs", "x"}, "--runs"}, BadValue{{"--runs", "3"}, "--runs needs --autoplay"},
@@ -193,6 +194,11 @@ TEST(CommandLineValues, AreKept) {
     EXPECT_EQ(opt2.windowHeight, 1080);
     EXPECT_TRUE(opt2.fullscreen);
     EXPECT_EQ(opt2.screenshot, "/tmp/x.png");
+    EXPECT_EQ(opt2.ads, "ok");  // the ads fill unless told otherwise
+    const char* argv3[] = {"kazekiri", "--ads", "skip"};
+    kz::LaunchOptions opt3;
+    ASSERT_FALSE(kz::ParseCommandLine(3, argv3, opt3, out, err));
+    EXPECT_EQ(opt3.ads, "skip");
 }
 
 }  // namespace

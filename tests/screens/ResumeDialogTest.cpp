@@ -9,15 +9,7 @@
 namespace kz {
 namespace {
 
-class ResumeDialog : public test::ScreenGame {
-protected:
-    void Leave() {
-        host->Input().InjectFocusLost();
-        host->Frames(1);
-        host->Input().InjectFocusGained();
-        host->Frames(1);
-    }
-};
+using ResumeDialog = test::ScreenGame;
 
 TEST_F(ResumeDialog, TheFirstReturnIsIgnoredTheSecondOffersTheWebPageLaterOnesTheBanner) {
     Open();
@@ -25,13 +17,20 @@ TEST_F(ResumeDialog, TheFirstReturnIsIgnoredTheSecondOffersTheWebPageLaterOnesTh
     Data().GameData.PlayCt = 1;
     GameManagerScript& gm = *GameManagerScript::Instance();
     EXPECT_EQ(gm.FirstKidouSt, 2);
-    const int expected[][2] = {{1, 0}, {0, 1}, {0, 1}};  // FirstKidouSt, dialogs offered so far
-    for (int i = 0; i < 3; ++i) {
+    const int expected[] = {1, 0, 0, 0};  // FirstKidouSt after each return
+    const char* close[] = {nullptr, "DialogCanvas/WebViewDialog/Panel/WebCloseButton", "DialogCanvas/CustomBannerDialog/BannerCloseButton",
+                           "DialogCanvas/CustomBannerDialog/BannerCloseButton"};
+    for (int i = 0; i < 4; ++i) {
         Leave();
-        EXPECT_EQ(gm.FirstKidouSt, expected[i][0]) << i;
+        EXPECT_EQ(gm.FirstKidouSt, expected[i]) << i;
+        if (!close[i]) continue;
+        EXPECT_EQ(World().GetTime().timeScale, 0) << i;
+        ASSERT_TRUE(Click(close[i])) << i;
+        host->Frames(2);
+        EXPECT_EQ(World().GetTime().timeScale, 1) << i;
     }
     EXPECT_EQ(test::TraceLines::Count("resume dialog=web"), 1);
-    EXPECT_EQ(test::TraceLines::Count("resume dialog=banner"), 1);
+    EXPECT_EQ(test::TraceLines::Count("resume dialog=banner"), 2);
 }
 
 TEST_F(ResumeDialog, NothingIsOfferedWhenACheckFails) {

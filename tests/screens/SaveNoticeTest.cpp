@@ -7,7 +7,7 @@
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
-#include "screens/PlaceholderScreenScript.h"
+#include "screens/ResultManagerScript.h"
 #include "screens/TitleManagerScript.h"
 #include "tests/data/SaveTestKit.h"
 
@@ -35,7 +35,7 @@ protected:
     const eng::Label* Notice() {
         const eng::Label* label = nullptr;
         if (auto* title = host->World().FindObjectOfType<TitleManagerScript>()) label = title->SaveNoticeLabel.Get();
-        if (auto* screen = host->World().FindObjectOfType<PlaceholderScreenScript>()) label = screen->SaveNoticeLabel.Get();
+        if (auto* screen = host->World().FindObjectOfType<ResultManagerScript>()) label = screen->SaveNoticeLabel.Get();
         if (!label) return nullptr;
         return label->GetNode().ActiveInHierarchy() ? label : nullptr;
     }

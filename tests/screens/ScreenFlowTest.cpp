@@ -58,6 +58,8 @@ TEST_F(ScreenFlow, BootTitleAnnouncementRunResultTitleByClicks) {
     ASSERT_TRUE(UntilScene("ResultScene"));
     host->Frames(45);
     ASSERT_TRUE(Click("/Canvas/TitleButton"));
+    // The full-screen ad comes first; its close button wakes after 2 s.
+    ASSERT_TRUE(UntilAdClosed());
     ASSERT_TRUE(UntilScene("TitleScene"));
     EXPECT_EQ(test::TraceLines::Count("scene to=TitleScene"), 2);
     EXPECT_EQ(test::TraceLines::Count("fade kind=black done=true"), 4);  // boot, announcement, run, result
@@ -66,7 +68,7 @@ TEST_F(ScreenFlow, BootTitleAnnouncementRunResultTitleByClicks) {
 TEST_F(ScreenFlow, TheResultGoesOnToTheNextAnnouncementAndItsBackKeyToTheTitle) {
     Open();
     Show("ResultScene");
-    ASSERT_TRUE(Click("/Canvas/TouchArea"));
+    ASSERT_TRUE(Click("/Canvas/StartButton"));
     ASSERT_TRUE(UntilScene("ChangeMainScene"));
     // The back key does nothing on the announcement.
     Back();
@@ -77,6 +79,7 @@ TEST_F(ScreenFlow, TheResultGoesOnToTheNextAnnouncementAndItsBackKeyToTheTitle) 
     host->Frames(45);
     Back();
     EXPECT_EQ(test::TraceLines::Count("back action=title"), 1);
+    ASSERT_TRUE(UntilAdClosed());
     ASSERT_TRUE(UntilScene("TitleScene"));
     host->Frames(45);
     Back();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCardScript.h"
+#include "ads/AdManager.h"
 #include "app/GameHost.h"
 #include "data/PlayerDataManagerScript.h"
 #include "engine/core/Node.h"
@@ -76,8 +78,8 @@ public:
     }
     /// A click (press, then release a frame later) at the middle of the element at `path` as the
     /// window shows it. False when there is no such element.
-    bool Click(const std::string& path) {
-        eng::Node* node = World().Find(path);
+    bool Click(const std::string& path) { return ClickNode(World().Find(path)); }
+    bool ClickNode(eng::Node* node) {
         if (!node || !node->ActiveInHierarchy()) return false;
         const auto* rect = node->GetComponent<eng::RectTransform>();
         if (!rect) return false;
@@ -97,6 +99,24 @@ public:
         host->Frames(2);  // the kept frame must not draw what the frame before destroyed
         std::string error;
         EXPECT_TRUE(host->Renderer().SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
+    }
+    /// Waits for the full-screen ad and closes it by its button once that wakes; false when no
+    /// ad came or it could not be closed.
+    bool UntilAdClosed(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            AdManager* ads = AdManager::Instance();
+            AdCardScript* card = ads ? ads->ShowingCard(AdKind::Interstitial) : nullptr;
+            if (card && card->CanClose() && card->CloseButton) return ClickNode(&card->CloseButton->GetNode());
+            host->Frames(1);
+        }
+        return false;
+    }
+    /// The application goes to the background and comes back.
+    void Leave() {
+        host->Input().InjectFocusLost();
+        host->Frames(1);
+        host->Input().InjectFocusGained();
+        host->Frames(1);
     }
     void Back() {
         host->Input().InjectBack();
