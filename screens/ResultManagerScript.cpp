@@ -181,9 +181,13 @@ void ResultManagerScript::SetFace(EN_KANJYOU_ICON face) {
 
 bool ResultManagerScript::DialogOpen() const {
     if (!DialogCanvasObj) return false;
-    // The reward's sparkles share the dialog parent; they are no dialog.
-    for (const eng::Node* child : DialogCanvasObj->Children())
-        if (child->ActiveSelf() && !child->IsDestroyRequested() && !child->GetComponent<eng::ParticleSystem>()) return true;
+    // The reward's sparkles share the dialog parent; they are no dialog. Nor is a story that has
+    // ended: it calls StoryEnd a moment before it leaves.
+    for (const eng::Node* child : DialogCanvasObj->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyRequested() || child->GetComponent<eng::ParticleSystem>()) continue;
+        if (const auto* story = child->GetComponent<StageStartStoryScript>(); story && story->EndFlg) continue;
+        return true;
+    }
     return false;
 }
 
@@ -410,7 +414,8 @@ void ResultManagerScript::StartButtonOn() {
 }
 
 void ResultManagerScript::PowerUpButtonOn() {
-    const bool byStory = ButtonLock && GetWorld().FindObjectOfType<StageStartStoryScript>() != nullptr;
+    const StageStartStoryScript* story = GetWorld().FindObjectOfType<StageStartStoryScript>();
+    const bool byStory = ButtonLock && story && story->WaitsFor(EN_RESULT_TUTORIAL_KIND::TAP_KYOUKABUTTON);
     if (!ButtonPressed("result.powerup", ButtonLock && !byStory)) return;
     if (!PowerUpSc || PowerUpSc->GetNode().ActiveSelf()) return;
     PlayButtonSound();

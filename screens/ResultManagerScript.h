@@ -95,8 +95,8 @@ public:
 
     void TitleButtonOn();
     void StartButtonOn();
-    /// Opens the power-up panel. Refused while the screen is locked, except by the story dialog's
-    /// power-up tutorial, which keeps the screen locked for itself while it drives the panel.
+    /// Opens the power-up panel. Refused while the screen is locked, except when the story dialog's
+    /// power-up tutorial is at its line that asks for this button (the story keeps the screen locked).
     void PowerUpButtonOn() override;
     /// The power-up tutorial's presses on the panel: its attack-up button (false when the points
     /// do not reach the price) and its close button.

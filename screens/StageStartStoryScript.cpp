@@ -242,6 +242,11 @@ PowerUpTutorialTarget* StageStartStoryScript::Target() const {
     return nullptr;
 }
 
+bool StageStartStoryScript::WaitsFor(EN_RESULT_TUTORIAL_KIND kind) const {
+    if (EndFlg || ViewClearNo != kTutoStoryNo || SetumeiNo < 0 || SetumeiNo >= kTutoLineCount) return false;
+    return TouchKind[static_cast<size_t>(SetumeiNo)] == kind;
+}
+
 void StageStartStoryScript::TutoKyoukaButton() {
     if (!TouchOnFlg || EndFlg) return;
     eng::Trace::Event("tutorial", "press", "kyouka");

@@ -89,6 +89,9 @@ public:
     void OnTap();
     void SkipButtonOn();
     void TutoKyoukaButton();
+    /// The power-up tutorial's line on screen waits for this press (the screen under it lets
+    /// that one through its lock).
+    bool WaitsFor(EN_RESULT_TUTORIAL_KIND kind) const;
     void TutoPowerUpButton();
     void TutoModoruButtonOn();
 

@@ -70,6 +70,7 @@ TEST_F(ResultScreen, StageProgressOpensTheStoriesItReaches) {
         // The progress is on disk before the player can leave.
         EXPECT_EQ(OnDisk().StageClearNo, c.stageAfter) << c.what;
         EXPECT_NE(OpenPopup(), "ReviewDialog") << c.what;
+        if (c.endPopup) EndStory();  // the message comes once the final episode has been read
         EXPECT_EQ(OpenPopup() == "OKDialog", c.endPopup) << c.what;
         EXPECT_EQ(TraceLines::Count("popup open=OKDialog title=全ステージクリア"), c.endPopup ? 1 : 0) << c.what;
         EXPECT_EQ(Visible("Canvas/StartButton"), !c.endPopup) << c.what;

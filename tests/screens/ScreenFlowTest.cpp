@@ -45,6 +45,7 @@ TEST_F(ScreenFlow, BootTitleAnnouncementRunResultTitleByClicks) {
     host->Start("BootScene");
     ASSERT_TRUE(UntilScene("TitleScene"));
     EXPECT_EQ(GameManagerScript::Instance()->GamenStatus, EN_GAMEN_ST::TITLE);
+    Data().GameData.TutorialSt = -1;  // a returning player: no first runs' stories on the way
     host->Frames(45);  // the opening fade unlocks the title
     ASSERT_TRUE(Click("/Canvas/TouchArea"));
     EXPECT_EQ(test::TraceLines::Count("button name=start locked=0"), 1);
@@ -68,6 +69,7 @@ TEST_F(ScreenFlow, BootTitleAnnouncementRunResultTitleByClicks) {
 TEST_F(ScreenFlow, TheResultGoesOnToTheNextAnnouncementAndItsBackKeyToTheTitle) {
     Open();
     Show("ResultScene");
+    Data().GameData.TutorialSt = -1;  // a returning player: no first runs' stories on the way
     ASSERT_TRUE(Click("/Canvas/StartButton"));
     ASSERT_TRUE(UntilScene("ChangeMainScene"));
     // The back key does nothing on the announcement.

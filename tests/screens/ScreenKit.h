@@ -15,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/platform/Trace.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/StageStartStoryScript.h"
 #include "tests/data/SaveTestKit.h"
 
 namespace kz::test {
@@ -110,6 +111,20 @@ public:
             host->Frames(1);
         }
         return false;
+    }
+    /// Reads the story on screen to its end as an impatient player does: skip, then a tap on
+    /// whatever follows, until the dialog has gone.
+    void EndStory(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            StageStartStoryScript* story = host->World().FindObjectOfType<StageStartStoryScript>();
+            if (!story) return;
+            if (!story->EndFlg) {
+                story->SkipButtonOn();
+                story->OnTap();
+            }
+            host->Frames(1);
+        }
+        ADD_FAILURE() << "the story did not end";
     }
     /// The application goes to the background and comes back.
     void Leave() {
