@@ -65,7 +65,8 @@ void TitleManagerScript::Start() {
     if (pdata) SetSoundData(pdata->GameData.SoundMute, 0);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(EN_BGM_KIND::BGM_MAIN);
     ButtonLock = true;
-    if (eng::Node* node = GetWorld().Find("AdManager")) AdManagerSc = node->GetComponent<AdManager>();
+    // The application's one ad manager: the copy this screen's layout brings leaves at once.
+    AdManagerSc = AdManager::Instance();
     ShowInfo(pdata);
     if (pdata && pdata->ChallengeNo != -1) {
         if (!pdata->GameData.ChallengeClear && AllChallengesCleared(pdata->GameData)) {

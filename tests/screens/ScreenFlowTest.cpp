@@ -10,6 +10,7 @@
 #include "run/RunGameManagerScript.h"
 #include "screens/ChangeMainSceneManagerScript.h"
 #include "screens/StageStartStoryScript.h"
+#include "screens/TitleManagerScript.h"
 #include "tests/screens/ScreenKit.h"
 
 namespace kz {
@@ -64,6 +65,13 @@ TEST_F(ScreenFlow, BootTitleAnnouncementRunResultTitleByClicks) {
     ASSERT_TRUE(UntilScene("TitleScene"));
     EXPECT_EQ(test::TraceLines::Count("scene to=TitleScene"), 2);
     EXPECT_EQ(test::TraceLines::Count("fade kind=black done=true"), 4);  // boot, announcement, run, result
+    // The title come back to works with the application's ad manager, not with the copy its own
+    // layout brought (which leaves at once), so its banner shows whatever screen came before.
+    host->Frames(45);
+    const TitleManagerScript* title = World().FindObjectOfType<TitleManagerScript>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->AdManagerSc.Get(), AdManager::Instance());
+    EXPECT_TRUE(AdManager::Instance()->BannerShowing());
 }
 
 TEST_F(ScreenFlow, TheResultGoesOnToTheNextAnnouncementAndItsBackKeyToTheTitle) {
