@@ -53,6 +53,12 @@ void Renderer::Render(World&) {
     lastSkipped_ = !DrawsFrames();
     if (lastSkipped_) return;
     ++framesDrawn_;
+    BuildList();
+    if (backend_) backend_->Submit(list_);
+}
+
+void Renderer::BuildList() {
+    list_.Clear();
     const Vec2 out = OutputSize();
     cameraScratch_.assign(cameras_.begin(), cameras_.end());
     InsertionSort(cameraScratch_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -70,7 +76,6 @@ void Renderer::Render(World&) {
     for (RenderPass* p : passes_) p->Build(list_, out);
     for (Camera* cam : cameraScratch_)
         if (cam->overlay) DrawCamera(*cam, out, false, 0);
-    if (backend_) backend_->Submit(list_);
 }
 
 void Renderer::DrawCamera(Camera& cam, Vec2 out, bool first, uint32_t leftOut) {
@@ -109,11 +114,14 @@ void Renderer::DrawCamera(Camera& cam, Vec2 out, bool first, uint32_t leftOut) {
     for (const SortEntry& e : sortScratch_) e.r->Draw(list_, view);
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const {
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     if (lastSkipped_) {
         if (error) *error = "the last frame was not drawn (headless: keep frames before it is played)";
         return false;
     }
+    // What was destroyed at the end of the last frame took its textures with it: the picture is
+    // drawn afresh from what is on screen now.
+    BuildList();
     const Vec2 out = OutputSize();
     std::string why;
     const bool ok = WriteDrawListPng(list_, static_cast<int>(out.x), static_cast<int>(out.y), path, why);

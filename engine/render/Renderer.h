@@ -63,9 +63,10 @@ public:
     bool DrawsFrames() const { return keepFrames_ || HasWindow(); }
     /// Frames whose draw list was built so far.
     uint64_t FramesDrawn() const { return framesDrawn_; }
-    /// Draws the last frame's list into an offscreen image and writes it as PNG. Fails when the
-    /// last frame was not drawn (keep frames first, headless).
-    bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+    /// Draws the screen as it stands now (the last frame, less what was destroyed at its end)
+    /// into an offscreen image and writes it as PNG. Fails when the last frame was not drawn
+    /// (keep frames first, headless).
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     /// Waits for the GPU to finish the frame (for measurements).
     void Finish();
     void SetFullscreen(bool on);
@@ -83,6 +84,8 @@ public:
     void RemovePass(RenderPass& p);
 
 private:
+    /// The list of what every camera and pass draws now.
+    void BuildList();
     /// The renderables of `cam`'s layers except `leftOut`, far to near, into the list.
     void DrawCamera(Camera& cam, Vec2 out, bool first, uint32_t leftOut);
 

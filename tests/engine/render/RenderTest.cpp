@@ -226,6 +226,23 @@ TEST(Screenshot, HeadlessFrameIsWrittenAndShowsTheSprites) {
     std::filesystem::remove(path);
 }
 
+// A node destroyed at the end of the last frame (after it was drawn) takes its textures with it:
+// the picture leaves it out rather than reading what it drew with.
+TEST(Screenshot, LeavesOutWhatTheLastFrameDestroyedAfterDrawingIt) {
+    Scene s(320, 180);
+    s.Sprite("box", {0, 0, 0});
+    eng::Node& gone = s.Sprite("box", {0.5f, 0, 0}).GetNode();
+    s.world->Frame(1.0 / 60);
+    s.world->Destroy(gone);
+    s.world->Frame(1.0 / 60);  // drawn, then destroyed
+    EXPECT_EQ(s.renderer.LastFrame().Commands().size(), 2u);
+    const std::string path = (std::filesystem::temp_directory_path() / "kz_render_destroyed.png").string();
+    std::string error;
+    ASSERT_TRUE(s.renderer.SaveScreenshot(path, &error)) << error;
+    EXPECT_EQ(s.renderer.LastFrame().Commands().size(), 1u);
+    std::filesystem::remove(path);
+}
+
 TEST(Screenshot, HeadlessFramesAreDrawnOnlyWhileKept) {
     Scene s(320, 180);
     s.renderer.KeepFrames(false);
