@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AutoplayBotDodge.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
@@ -28,6 +29,8 @@ class World;
 namespace kz {
 
 struct RunSnapshot;
+class Jumper;
+class LevelManager;
 
 struct AutoplaySettings {
     int runs = 0;              // stop after this many runs; 0: play on
@@ -85,8 +88,12 @@ private:
     /// Where her fall ends: on ground, in a pit, or against the side of a ledge. `gravity`: her
     /// downward acceleration.
     FallEnd WhereFallEnds(float x, float y, float vy, float speed, float gravity) const;
-    /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
-    bool ThreatInReach(const eng::Vec3& pos, float radius) const;
+    /// Whether the ground asks for a jump now (a pit, step or wall ahead; a fall that ends in a
+    /// pit), after the bot's own hesitation.
+    bool GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, float vy, float speed);
+    DodgeBody BodyOf(const Jumper& player, const LevelManager* level) const;
+    /// The dodge's ground for the next second of her run.
+    void ReadGroundAhead(const eng::Vec3& pos, float speed);
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;
@@ -94,6 +101,8 @@ private:
     eng::Random random_;
     uint32_t groundMask_ = 0;
     uint32_t threatMask_ = 0;
+    DodgePlanner dodge_;
+    float groundWait_ = 0;  // seconds a jump the ground asks for has waited for a threat to pass
     float threatCooldown_ = 0;  // seconds until a threat is looked at again
     bool slowed_ = false;       // this threat is being answered late
     uint32_t runSerial_ = 0;
