@@ -29,24 +29,42 @@ GIRL_X = -7.0         # she runs at this x
 BODY_MIDDLE = 0.65    # her middle above her feet
 FPS = 60
 LINE = re.compile(r"run=\d+ area=(\d+) stage=(\d+) points=(\d+) hearts=(\d+) end=(\w+) seconds=([\d.]+)")
-HEART_AT = (4, 24, 60, 120)   # the attack level at which each heart level is priced
-JUMP_AT = (2, 14, 40, 90)     # the same for the jumps
 CHALLENGE_HEARTS = (3, 3, 3)  # hearts of a challenge at its levels 0, 1, 2
 
 
-def lreq(stage):
-    """The attack level the model expects for a stage (0..95)."""
-    return 1.5 + 1.9 * stage + 0.012 * stage ** 2
+def model_levels(ready_for=0):
+    """ATK, FIRST, RENZOKU, HP, JUMP, LUCK per area (1..32) of the balance model's steady player
+    (tools/balance/simulate.py) on entering it, or once ready for its stage 1..2 (0: entering):
+    what she has bought by the time she first clears the stage before."""
+    sys.path.insert(0, str(ROOT / "tools" / "balance"))
+    import simulate as balance  # noqa: E402  (the model and its purchase policy)
+    ready = {}  # stage index -> levels once she has cleared the stages before it
+    cleared = [0]
+    buy = balance.ec.buy
 
+    def buy_and_note(tables, player, caps):
+        bought = buy(tables, player, caps)
+        for stage in range(cleared[0] + 1, player.stage_clear + 1):
+            ready.setdefault(stage, dict(player.levels))
+        cleared[0] = max(cleared[0], player.stage_clear)
+        return bought
 
-def model_levels(area, stage=0):
-    """ATK, FIRST, RENZOKU, HP, JUMP, LUCK of a steady player entering the area (1..32), or ready
-    for its stage 1..2 (0: entering): attack at that stage's Lreq, the two multipliers at half of it (the health model counts follow-ups at
-    half the attack level; first hits cost half as much), a heart or a jump once the attack has
-    passed the level it is priced like, luck a level for every three of attack."""
-    atk = round(lreq((area - 1) * 3 + stage))
-    half = min(299, round(atk / 2))
-    return (atk, half, half, sum(atk >= a for a in HEART_AT), sum(atk >= a for a in JUMP_AT), min(99, atk // 3))
+    ready[0] = dict(balance.ec.Player().levels)
+    balance.ec.buy = buy_and_note
+    try:
+        tables = balance.load_tables(ROOT / "content" / "tables")
+        cache = {}
+        areas = [balance.load_area(ROOT / "content", n, cache) for n in range(1, balance.AREAS + 1)]
+        balance.simulate(tables, areas)
+    finally:
+        balance.ec.buy = buy
+    out = {}
+    for area in range(1, balance.AREAS + 1):
+        lv = ready.get((area - 1) * 3 + ready_for)
+        if lv is None:
+            raise SystemExit(f"sweep: the balance model never gets ready for area {area} stage {ready_for + 1}")
+        out[area] = tuple(lv[k] for k in balance.ec.KINDS)
+    return out
 
 
 def heart_causes(trace):
@@ -128,8 +146,9 @@ def main(argv):
         head = "challenge"
     else:
         jobs = []
+        levels = model_levels(args.ready_for)
         for a in args.areas:
-            lv = model_levels(a, args.ready_for)
+            lv = levels[a]
             jobs.append((str(a), ["--area", str(a), "--levels", ",".join(map(str, lv))], lv[3] + 1))
         head = "area"
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
