@@ -345,7 +345,7 @@ void AutoplayBot::ReadGroundAhead(const eng::Vec3& pos, float speed) {
     for (int i = 0; i < DodgePlanner::kGroundSamples; ++i) {
         const float g = GroundAt(pos.x + speed * (0.1f * static_cast<float>(i) + 0.05f), std::max(pos.y, 0.0f) + kHeadroom);
         if (g > kPit) last = g;
-        dodge_.SetGround(i, last);
+        dodge_.SetGround(i, last, g <= kPit);
     }
 }
 

@@ -152,7 +152,14 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
         if (k == brakeAt) braking = true;
         if (heldFull && y > b.holdCeiling && brakeAt < 0) brakeAt = k + kPressDelay;
         if (braking && vy > 0) vy = std::max(vy - b.releaseBrake * kStep, 0.0f);
-        const float g = ground_[static_cast<size_t>(std::min(kGroundSamples - 1, static_cast<int>(t * 10)))];
+        const auto sample = static_cast<size_t>(std::min(kGroundSamples - 1, static_cast<int>(t * 10)));
+        const float g = ground_[sample];
+        // Falling over a pit with no jump left to climb out: as good as a heart lost.
+        if (!grounded && vy < 0 && jumps == 0 && pit_[sample] && p.now != DodgeMove::Stay) {
+            out.safe = false;
+            out.firstHit = std::min(out.firstHit, t);
+            return out;
+        }
         if (!grounded) {
             vy -= b.gravity * kStep;
             y += vy * kStep;

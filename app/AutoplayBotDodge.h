@@ -71,9 +71,15 @@ public:
     void Add(const Threat& t);
     int Count() const { return count_; }
     const Threat& At(int i) const { return threats_[static_cast<size_t>(i)]; }
-    /// The ground under her `i` tenths of a second from now (lower than -50: a pit).
-    void SetGround(int i, float y) { ground_[static_cast<size_t>(i)] = y; }
-    void SetFlatGround(float y) { ground_.fill(y); }
+    /// The ground under her `i` tenths of a second from now; over a pit, the last ground before it.
+    void SetGround(int i, float y, bool pit = false) {
+        ground_[static_cast<size_t>(i)] = y;
+        pit_[static_cast<size_t>(i)] = pit;
+    }
+    void SetFlatGround(float y) {
+        ground_.fill(y);
+        pit_.fill(false);
+    }
 
     /// Whether doing nothing keeps her clear for the whole look-ahead.
     bool StaySafe(const DodgeState& s, const DodgeBody& b) const;
@@ -104,6 +110,7 @@ private:
     int lastCount_ = 0;
     double lastLook_ = 0;
     std::array<float, kGroundSamples> ground_{};
+    std::array<bool, kGroundSamples> pit_{};
 };
 
 }  // namespace kz
