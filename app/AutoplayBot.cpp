@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -246,11 +245,6 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         dodgeBody = BodyOf(*player, level);
         ReadGroundAhead(pos, speed);
         staySafe = dodge_.StaySafe(state, dodgeBody);
-        if (std::getenv("KZ_DODGE_DEBUG")) {
-            std::fprintf(stderr, "f=%llu y=%.2f vy=%.2f g=%d j=%d hold=%d safe=%d dt=%.4f n=%d:", (unsigned long long)world.GetTime().FrameCount(), pos.y, vy, player->Grounded(), player->JumpsLeft(), holding_, staySafe, 0.0f, dodge_.Count());
-            for (int i = 0; i < dodge_.Count(); ++i) { const auto& t = dodge_.At(i); std::fprintf(stderr, " (%.2f,%.2f h%.2f,%.2f v%.2f,%.2f)", t.center.x, t.center.y, t.half.x, t.half.y, t.velocity.x, t.velocity.y); }
-            std::fprintf(stderr, "\n");
-        }
     }
     if (holding_) {
         holdTime_ += kStep;
@@ -276,7 +270,6 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     // The ground's jump waits for a threat to pass a moment at most.
     groundWait_ = groundJump ? groundWait_ + kStep : 0;
     const DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
-    if (std::getenv("KZ_DODGE_DEBUG")) std::fprintf(stderr, "  choice=%d safe=%d cuts=%d hit=%.2f ground=%d cool=%.2f\n", (int)choice.now, choice.safe, choice.cuts, choice.firstHit, groundJump, threatCooldown_);
     if (choice.now != DodgeMove::JumpFull && choice.now != DodgeMove::JumpShort) return;
     if (choice.cuts && !groundJump) {
         // A jump that cuts is a mikiri; now and then the bot is too slow for it, and late may be too late.

@@ -70,7 +70,6 @@ public:
     /// Adds one threat by hand (what Gather finds).
     void Add(const Threat& t);
     int Count() const { return count_; }
-    const Threat& At(int i) const { return threats_[static_cast<size_t>(i)]; }
     /// The ground under her `i` tenths of a second from now; over a pit, the last ground before it.
     void SetGround(int i, float y, bool pit = false) {
         ground_[static_cast<size_t>(i)] = y;
