@@ -269,7 +269,9 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     }
     // The ground's jump waits for a threat to pass a moment at most.
     groundWait_ = groundJump ? groundWait_ + kStep : 0;
-    const DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
+    DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
+    // A wall only pushes her back: with no safe jump for it, she dodges instead.
+    if (groundJump && !groundPit_ && !choice.safe) choice = dodge_.Choose(state, dodgeBody, false);
     if (choice.now != DodgeMove::JumpFull && choice.now != DodgeMove::JumpShort) return;
     if (choice.cuts && !groundJump) {
         // A jump that cuts is a mikiri; now and then the bot is too slow for it, and late may be too late.
@@ -288,11 +290,15 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
 bool AutoplayBot::GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, float vy, float speed) {
     // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
     float obstacle = -1;
-    if (player.Grounded()) obstacle = ObstacleAhead(pos.x, pos.y, speed);
-    else if (vy < 0 && player.JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
+    groundPit_ = false;
+    if (player.Grounded()) {
+        obstacle = ObstacleAhead(pos.x, pos.y, speed);
+        groundPit_ = obstacle >= 0 && GroundAt(pos.x + obstacle, pos.y + kHeadroom) <= pos.y - 4.0f;
+    } else if (vy < 0 && player.JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
         // A pit takes a heart: any jump goes. A wall only pushes her back: not with the last one.
         const FallEnd end = WhereFallEnds(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player.PlayGravityScale());
         if (end == FallEnd::Pit || (end == FallEnd::Wall && player.JumpsLeft() > 1)) obstacle = 0;
+        groundPit_ = end == FallEnd::Pit;
     }
     if (obstacle < 0) {
         hesitate_ = -1;

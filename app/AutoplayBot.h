@@ -102,6 +102,7 @@ private:
     uint32_t groundMask_ = 0;
     uint32_t threatMask_ = 0;
     DodgePlanner dodge_;
+    bool groundPit_ = false;  // the jump the ground asks for is over a pit (not a wall)
     float groundWait_ = 0;  // seconds a jump the ground asks for has waited for a threat to pass
     float threatCooldown_ = 0;  // seconds until a threat is looked at again
     bool slowed_ = false;       // this threat is being answered late
