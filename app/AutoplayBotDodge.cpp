@@ -35,6 +35,22 @@ constexpr float kPitBelow = -50;
 
 }  // namespace
 
+eng::Vec2 DodgePlanner::Threat::At(float t) const {
+    if (!zigzag || t <= flipIn) return {center.x + velocity.x * t, center.y + velocity.y * t};
+    eng::Vec2 p{center.x + velocity.x * flipIn, center.y + velocity.y * flipIn};
+    float left = t - flipIn;
+    bool first = false;  // the leg after the flip goes the other way
+    while (left > 0) {
+        const float d = std::min(left, leg);
+        const eng::Vec2& v = first ? velocity : other;
+        p.x += v.x * d;
+        p.y += v.y * d;
+        left -= d;
+        first = !first;
+    }
+    return p;
+}
+
 void DodgePlanner::Reset() {
     count_ = lastCount_ = 0;
 }
@@ -72,8 +88,17 @@ void DodgePlanner::Gather(const eng::PhysicsWorld& physics, uint32_t mask, eng::
             if (moved.x == 0 && moved.y == 0) t.velocity = was.velocity;
             else if (dt > 0 && dt < 0.2f) t.velocity = {moved.x / dt, moved.y / dt};
         }
-        if (!seen && tama && tama->TamaDousa == EN_TAMADOUSA::NON)
-            t.velocity = {tama->Speed_vec.x * tama->Speed, tama->Speed_vec.y * tama->Speed};
+        if (tama && tama->TamaDousa == EN_TAMADOUSA::NON && (!seen || tama->GizaGizaFlg)) {
+            const eng::Vec2 up{tama->Speed_vec.x * tama->Speed, tama->Speed_vec.y * tama->Speed};
+            const eng::Vec2 down{tama->Speed_DownVec.x * tama->Speed, tama->Speed_DownVec.y * tama->Speed};
+            t.velocity = tama->GizaGizaFlg && !tama->UpFlg ? down : up;
+            if (tama->GizaGizaFlg) {
+                t.zigzag = true;
+                t.other = tama->UpFlg ? down : up;
+                t.flipIn = std::max(0.0f, tama->YTimeCt);
+                t.leg = TekiTamaScript::kZigzag;
+            }
+        }
         Add(t);
     }
 }
@@ -87,7 +112,8 @@ bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::arr
         const auto u = static_cast<size_t>(i);
         if (gone[u]) continue;
         const Threat& th = threats_[u];
-        const float tx = th.center.x + th.velocity.x * t, ty = th.center.y + th.velocity.y * t;
+        const eng::Vec2 at = th.At(t);
+        const float tx = at.x, ty = at.y;
         // The nearest point of its box to the circle's centre.
         const float nx = std::clamp(cx, tx - th.half.x, tx + th.half.x), ny = std::clamp(cy, ty - th.half.y, ty + th.half.y);
         if ((nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= b.mikiriRadius * b.mikiriRadius) {
@@ -185,8 +211,9 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
             const auto u = static_cast<size_t>(i);
             if (gone[u]) continue;
             const Threat& th = threats_[u];
-            const float gx = std::fabs(th.center.x + th.velocity.x * t - s.x) - th.half.x - hw;
-            const float gy = std::fabs(th.center.y + th.velocity.y * t - my) - th.half.y - hh;
+            const eng::Vec2 at = th.At(t);
+            const float gx = std::fabs(at.x - s.x) - th.half.x - hw;
+            const float gy = std::fabs(at.y - my) - th.half.y - hh;
             const float gap = std::max(gx, gy);
             if (gap < 0) {
                 out.safe = false;

@@ -60,6 +60,13 @@ public:
     struct Threat {
         eng::ObjectId id;
         eng::Vec2 center, half, velocity;
+        // A zigzag shot: `velocity` for `flipIn` seconds more, then `other` and back, a leg each
+        // `leg` seconds.
+        bool zigzag = false;
+        eng::Vec2 other;
+        float flipIn = 0, leg = 0.2f;
+        /// Its centre `t` seconds from now.
+        eng::Vec2 At(float t) const;
     };
 
     /// Forgets the threats of the last frame (a new run).
