@@ -69,8 +69,9 @@ def model_levels(ready_for=0):
 
 def heart_causes(trace):
     """What took each heart, from the run's trace: "bullet pN" (the pattern whose shot is nearest
-    her when it hit), "stage enemy NAME", "hazard NAME" or "pit", each with her height and the
-    jumps she had left, e.g. "bullet p37 y=1.2 j=0"."""
+    her when it hit), "stage enemy's shot NAME", "stage enemy NAME", "hazard NAME" or "pit" (out
+    at the bottom or, y about 7, over the top), each with her height and the jumps she had left,
+    e.g. "bullet p37 y=1.2 j=0"."""
     shots, causes, hurt = [], [], None
     for line in trace.splitlines():
         if m := BULLET.match(line):
@@ -83,7 +84,9 @@ def heart_causes(trace):
             if hurt and hurt[0] == frame:
                 what = {"stage_enemy": "stage enemy", "hazard": "hazard"}.get(hurt[1], hurt[1])
                 what += f" {hurt[2]}"
-                if hurt[1] == "bullet":
+                if hurt[1] == "bullet" and hurt[2].startswith("Stage"):
+                    what = f"stage enemy's shot {hurt[2]}"  # stage enemies' shots are not traced when fired
+                elif hurt[1] == "bullet":
                     what = "bullet ?"
                     best = 2.5  # a shot farther than this from her is not the one
                     for f0, pat, x, by, dx, dy, sp in shots:
