@@ -18,6 +18,8 @@ constexpr eng::Vec2 kSightCentre{5, 1};
 constexpr float kSightRadius = 17;
 // Her hit box grows by this in the look-ahead: the world does not move exactly as foreseen.
 constexpr float kMargin = 0.1f;
+// How far inside her mikiri circle a threat must be for the dodge to count on cutting it.
+constexpr float kCutSlack = 0.05f;
 // A clearance above this counts the same: far is far.
 constexpr float kEnoughClearance = 0.4f;
 // A jump pressed now lifts her at the next fixed step (the touch is read before it);
@@ -112,11 +114,15 @@ bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::arr
         const auto u = static_cast<size_t>(i);
         if (gone[u]) continue;
         const Threat& th = threats_[u];
-        const eng::Vec2 at = th.At(t);
-        const float tx = at.x, ty = at.y;
-        // The nearest point of its box to the circle's centre.
-        const float nx = std::clamp(cx, tx - th.half.x, tx + th.half.x), ny = std::clamp(cy, ty - th.half.y, ty + th.half.y);
-        if ((nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= b.mikiriRadius * b.mikiriRadius) {
+        // Counted on only if it is well inside, now and a step on (the cut comes with the next
+        // step, and what it sees may have moved): within the circle by the round body inside its box.
+        const float reach = b.mikiriRadius - kCutSlack + std::min(th.half.x, th.half.y);
+        bool inside = true;
+        for (const float when : {t, t + kStep}) {
+            const eng::Vec2 at = th.At(when);
+            inside = inside && (at.x - cx) * (at.x - cx) + (at.y - cy) * (at.y - cy) <= reach * reach;
+        }
+        if (inside) {
             in[u] = true;
             ++caught;
         }
