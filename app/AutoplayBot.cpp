@@ -271,7 +271,9 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     groundWait_ = groundJump ? groundWait_ + kStep : 0;
     DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
     // A wall only pushes her back: with no safe jump for it, she dodges instead.
-    if (groundJump && !groundPit_ && !choice.safe) choice = dodge_.Choose(state, dodgeBody, false);
+    // In the air with threats about, the last two jumps are kept for them rather than for a wall.
+    const bool spareForWall = player->Grounded() || player->JumpsLeft() > 2;
+    if (groundJump && !groundPit_ && (!choice.safe || !spareForWall)) choice = dodge_.Choose(state, dodgeBody, false);
     if (choice.now != DodgeMove::JumpFull && choice.now != DodgeMove::JumpShort) return;
     if (choice.cuts && !groundJump) {
         // A jump that cuts is a mikiri; now and then the bot is too slow for it, and late may be too late.
