@@ -43,6 +43,16 @@ struct AutoplaySettings {
     int challenge = -1;        // 0..15: goes from the title to this challenge (its save has it open)
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
+
+    /// The same, erring as rarely as a steady player: about one jump in five hundred a real miss
+    /// instead of one in fifty-five.
+    static AutoplaySettings Steady(AutoplaySettings s) {
+        s.hesitateChance = 0.02f;
+        s.frozenChance = 0.1f;
+        s.shortTapChance = 0.01f;
+        s.mikiriSlowChance = 0.03f;
+        return s;
+    }
 };
 
 /// One finished run, as the bot saw it.

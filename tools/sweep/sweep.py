@@ -7,7 +7,8 @@ and a table of what came of it.
     python3 tools/sweep/sweep.py --ready-for 2      (at the levels of each area's last stage)
     python3 tools/sweep/sweep.py --challenges [--levels 0-2]
 
-Each run plays on a fresh save in a temporary folder with --fast (simulated frames, no sleeping).
+Each run plays on a fresh save in a temporary folder with --fast (simulated frames, no sleeping)
+and --steady (the bot errs only as often as a steady player).
 The exit code is 0 once every run ended without an error (lost runs included: the table tells).
 """
 
@@ -114,7 +115,7 @@ def span(text, lo, hi):
 def play(binary, flags, seed, timeout):
     with tempfile.TemporaryDirectory(prefix="kazekiri-sweep-") as data:
         cmd = [str(binary), "--headless", "--fast", "--autoplay", "--runs", "1", "--seed", str(seed),
-               "--data-dir", data, "--trace", *flags]
+               "--data-dir", data, "--trace", "--steady", *flags]
         try:
             p = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout,
                                env={**os.environ, "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"})
