@@ -248,6 +248,10 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     }
     if (holding_) {
         holdTime_ += kStep;
+        // Letting go brakes only a rise: before the jump's lift has come (the jump stops her dead
+        // and lifts her at the next physics step) it would do nothing, and the jump would go to its
+        // full height.
+        if (vy == 0 && holdTime_ <= 0.1f) return;
         // Something would meet her on the way up: she lets go now if that clears it.
         if (!staySafe && dodge_.Choose(state, dodgeBody, false).now == DodgeMove::Release) {
             Release();
