@@ -252,8 +252,10 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         // and lifts her at the next physics step) it would do nothing, and the jump would go to its
         // full height.
         if (vy == 0 && holdTime_ <= 0.1f) return;
-        // Something would meet her on the way up: she lets go now if that clears it.
-        if (!staySafe && dodge_.Choose(state, dodgeBody, false).now == DodgeMove::Release) {
+        // Something would meet her on the way up: she lets go now if that clears it, or to be
+        // free for the air jump that would (a held touch cannot jump again).
+        const DodgeChoice onTheWayUp = staySafe ? DodgeChoice{} : dodge_.Choose(state, dodgeBody, false);
+        if (!staySafe && (onTheWayUp.now == DodgeMove::Release || onTheWayUp.jumpsLater)) {
             Release();
             return;
         }

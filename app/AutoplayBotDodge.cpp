@@ -273,11 +273,11 @@ DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool m
                     if (mustJump && now == DodgeMove::JumpShort) score += 50;
                     if (o.jumps >= s.jumpsLeft && !s.grounded) score += 2;  // none left for what comes next
                     if (!best.safe || score < bestScore) {
-                        best = {.now = now, .safe = true, .cuts = o.cutNow, .firstHit = 99};
+                        best = {.now = now, .safe = true, .cuts = o.cutNow, .firstHit = 99, .jumpsLater = p.laterStep >= 0};
                         bestScore = score;
                     }
                 } else if (!best.safe && (o.firstHit > best.firstHit || (o.cutNow && !best.cuts && o.firstHit >= best.firstHit))) {
-                    best = {.now = now, .safe = false, .cuts = o.cutNow, .firstHit = o.firstHit};
+                    best = {.now = now, .safe = false, .cuts = o.cutNow, .firstHit = o.firstHit, .jumpsLater = p.laterStep >= 0};
                 }
             }
         }

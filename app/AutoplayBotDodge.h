@@ -48,6 +48,7 @@ struct DodgeChoice {
     bool safe = true;        // no threat meets the chosen path within the look-ahead
     bool cuts = false;       // the move now is a mikiri
     float firstHit = 99;     // seconds to the first threat met (unsafe choices)
+    bool jumpsLater = false; // the path chosen has a further jump later
 };
 
 class DodgePlanner {
