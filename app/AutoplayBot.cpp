@@ -299,7 +299,8 @@ bool AutoplayBot::GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, 
     // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
     float obstacle = -1;
     groundPit_ = false;
-    if (player.Grounded()) {
+    // Just off the ground on the way up she still counts as on it: that jump has been made.
+    if (player.Grounded() && vy <= 0.5f) {
         obstacle = ObstacleAhead(pos.x, pos.y, speed);
         groundPit_ = obstacle >= 0 && GroundAt(pos.x + obstacle, pos.y + kHeadroom) <= pos.y - 4.0f;
     } else if (vy < 0 && player.JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
