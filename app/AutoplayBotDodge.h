@@ -1,5 +1,5 @@
 #pragma once
-// The bot's dodge: a look ahead of a second at what can hurt her (bullets, stage enemies, touch
+// The bot's dodge: a look ahead of most of a second at what can hurt her (bullets, stage enemies, touch
 // hazards), with her few choices played through her real jump physics — stay, jump now full or
 // short, let go of a held jump, each perhaps with one more jump later — to find one whose path no
 // threat meets. A jump with threats in her mikiri circle cuts them, so a cut is one of the ways out.
@@ -55,7 +55,7 @@ class DodgePlanner {
 public:
     static constexpr int kMaxThreats = 48;
     static constexpr float kStep = 0.02f;  // the physics' fixed step
-    static constexpr int kSteps = 45;      // 0.9 s
+    static constexpr int kSteps = 35;      // 0.7 s
     static constexpr int kGroundSamples = 10;  // one every 0.1 s
 
     struct Threat {
