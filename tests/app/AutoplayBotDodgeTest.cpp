@@ -44,7 +44,7 @@ TEST(AutoplayBotDodge, GetsOutOfTheWayOfWhatWouldMeetHer) {
     };
     const Case cases[] = {
         {"a bullet at her middle", Bullet(-4, kFeet + 0.65f, -6)},
-        {"a low stage enemy rolling in at the scroll", Bullet(4.75f, kFeet - 0.2f, -15, 0, 0.17f)},
+        {"a low stage enemy rolling in at the scroll", Bullet(2.5f, kFeet - 0.2f, -15, 0, 0.17f)},
         {"a shot falling on her", Bullet(-7, kFeet + 4, 0, -6)},
     };
     for (const Case& k : cases) {
@@ -62,7 +62,7 @@ TEST(AutoplayBotDodge, HopsALowEnemyUnderABullet) {
     // A stage enemy along the ground and a bullet above it, both reaching her about together.
     DodgePlanner plan;
     plan.SetFlatGround(kFeet);
-    plan.Add(Bullet(4.75f, kFeet - 0.2f, -15, 0, 0.17f));
+    plan.Add(Bullet(2.5f, kFeet - 0.2f, -15, 0, 0.17f));
     plan.Add(Bullet(-4.99f, kFeet + 3.2f, -4.32f));
     const kz::DodgeBody body;
     const kz::DodgeChoice c = plan.Choose(OnTheGround(), body, false);
