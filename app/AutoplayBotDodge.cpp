@@ -17,7 +17,7 @@ namespace {
 constexpr eng::Vec2 kSightCentre{5, 1};
 constexpr float kSightRadius = 17;
 // Her hit box grows by this in the look-ahead: the world does not move exactly as foreseen.
-constexpr float kMargin = 0.1f;
+constexpr float kMargin = 0.12f;
 // How far inside her mikiri circle a threat must be for the dodge to count on cutting it.
 constexpr float kCutSlack = 0.05f;
 // A clearance above this counts the same: far is far.
