@@ -254,12 +254,16 @@ DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool m
     }
     // With a berth first; when nothing clears with one, what clears at all.
     DodgeChoice best{.now = firsts[0], .safe = false, .cuts = false, .firstHit = -1};
-    for (const float margin : {kMargin, 0.0f}) {
+    // Last, every step for the later jump, not just a few.
+    for (int pass = 0; pass < 3; ++pass) {
+        const float margin = pass == 0 ? kMargin : 0.0f;
+        const int laters = pass < 2 ? static_cast<int>(kLaterSteps.size()) : kSteps - 1;
         float bestScore = 1e9f;
         for (int f = 0; f < nFirsts; ++f) {
             const DodgeMove now = firsts[static_cast<size_t>(f)];
-            for (int l = -1; l < static_cast<int>(kLaterSteps.size()) * 2; ++l) {
-                const Plan p{now, l < 0 ? -1 : kLaterSteps[static_cast<size_t>(l / 2)], l >= 0 && l % 2 == 0};
+            for (int l = -1; l < laters * 2; ++l) {
+                const int later = l < 0 ? -1 : pass < 2 ? kLaterSteps[static_cast<size_t>(l / 2)] : l / 2 + 1;
+                const Plan p{now, later, l >= 0 && l % 2 == 0};
                 // The ground's jump may wait a moment for a threat to pass, no more.
                 const bool putOff = mustJump && now == DodgeMove::Stay;
                 if (putOff && (!mayWait || p.laterStep < 0 || p.laterStep > kGroundWait)) continue;
