@@ -29,6 +29,8 @@ constexpr int kPressDelay = 1;
 constexpr int kShortHold = 2;
 // The steps from now at which a later jump is tried.
 constexpr std::array<int, 7> kLaterSteps{3, 6, 10, 15, 20, 27, 35};
+// The least steps between two later jumps tried together.
+constexpr int kSecondGap = 4;
 // How many steps the ground's jump may be put off.
 constexpr int kGroundWait = 6;
 // A step up higher than this is a wall (the ground's jumps see to those), not a place to land.
@@ -147,6 +149,7 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
     if (s.holding && s.shortTap) brakeAt = kPressDelay;
     bool laterFull = false;
     int laterAt = -1;
+    bool secondNow = false;  // the later jump under way is the second
     const auto jumpable = [&] { return jumps > 0 && y <= b.jumpCeiling; };
     if (p.now == DodgeMove::Release && s.holding) {
         brakeAt = kPressDelay;
@@ -161,7 +164,8 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
     bool braking = !s.holding && s.vy > 0;
     for (int k = 1; k <= kSteps; ++k) {
         const float t = static_cast<float>(k) * kStep;
-        if (k == p.laterStep && impulseAt < k && jumpable()) {
+        if ((k == p.laterStep || (k == p.secondStep && laterAt >= 0 && laterAt < k)) && impulseAt < k && jumpable()) {
+            secondNow = k == p.secondStep;
             laterAt = k + kPressDelay;
             --jumps;
             ++out.jumps;
@@ -171,7 +175,7 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
             bool any = false;
             Cut(b, s.x, y, k - 1, gone, any);
             if (k == impulseAt) out.cutNow = any;
-            const bool full = k == impulseAt ? laterFull : p.laterFull;
+            const bool full = k == impulseAt ? laterFull : secondNow || p.laterFull;
             heldFull = full;
             braking = false;
             brakeAt = full ? -1 : k + kShortHold;
@@ -252,40 +256,48 @@ DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool m
             add(DodgeMove::JumpShort);
         }
     }
-    // With a berth first; when nothing clears with one, what clears at all.
+    // With a berth first; when nothing clears with one, what clears at all; then with every step
+    // for the later jump, not just a few; last, with two later jumps.
     DodgeChoice best{.now = firsts[0], .safe = false, .cuts = false, .firstHit = -1};
-    // Last, every step for the later jump, not just a few.
-    for (int pass = 0; pass < 3; ++pass) {
+    float bestScore = 1e9f;
+    const auto consider = [&](const Plan& p, float margin) {
+        // The ground's jump may wait a moment for a threat to pass, no more.
+        const bool putOff = mustJump && p.now == DodgeMove::Stay;
+        if (putOff && (!mayWait || p.laterStep < 0 || p.laterStep > kGroundWait)) return;
+        const Outcome o = Simulate(s, b, p, margin);
+        if (o.safe) {
+            // Fewer jumps spent, a wide berth, and the move put off while it can be.
+            float score = 3.0f * static_cast<float>(o.jumps) - 4.0f * o.clearance;
+            if (p.now != DodgeMove::Stay) score += 0.5f;
+            if (putOff) score += 100;  // only when no jump now is safe
+            // A pit or a wall wants a full jump; a short one only if the full one meets something.
+            if (mustJump && p.now == DodgeMove::JumpShort) score += 50;
+            if (o.jumps >= s.jumpsLeft && !s.grounded) score += 2;  // none left for what comes next
+            if (!best.safe || score < bestScore) {
+                best = {.now = p.now, .safe = true, .cuts = o.cutNow, .firstHit = 99, .jumpsLater = p.laterStep >= 0};
+                bestScore = score;
+            }
+        } else if (!best.safe && (o.firstHit > best.firstHit || (o.cutNow && !best.cuts && o.firstHit >= best.firstHit))) {
+            best = {.now = p.now, .safe = false, .cuts = o.cutNow, .firstHit = o.firstHit, .jumpsLater = p.laterStep >= 0};
+        }
+    };
+    for (int pass = 0; pass < 4 && !best.safe; ++pass) {
         const float margin = pass == 0 ? kMargin : 0.0f;
-        const int laters = pass < 2 ? static_cast<int>(kLaterSteps.size()) : kSteps - 1;
-        float bestScore = 1e9f;
         for (int f = 0; f < nFirsts; ++f) {
             const DodgeMove now = firsts[static_cast<size_t>(f)];
-            for (int l = -1; l < laters * 2; ++l) {
-                const int later = l < 0 ? -1 : pass < 2 ? kLaterSteps[static_cast<size_t>(l / 2)] : l / 2 + 1;
-                const Plan p{now, later, l >= 0 && l % 2 == 0};
-                // The ground's jump may wait a moment for a threat to pass, no more.
-                const bool putOff = mustJump && now == DodgeMove::Stay;
-                if (putOff && (!mayWait || p.laterStep < 0 || p.laterStep > kGroundWait)) continue;
-                const Outcome o = Simulate(s, b, p, margin);
-                if (o.safe) {
-                    // Fewer jumps spent, a wide berth, and the move put off while it can be.
-                    float score = 3.0f * static_cast<float>(o.jumps) - 4.0f * o.clearance;
-                    if (now != DodgeMove::Stay) score += 0.5f;
-                    if (putOff) score += 100;  // only when no jump now is safe
-                    // A pit or a wall wants a full jump; a short one only if the full one meets something.
-                    if (mustJump && now == DodgeMove::JumpShort) score += 50;
-                    if (o.jumps >= s.jumpsLeft && !s.grounded) score += 2;  // none left for what comes next
-                    if (!best.safe || score < bestScore) {
-                        best = {.now = now, .safe = true, .cuts = o.cutNow, .firstHit = 99, .jumpsLater = p.laterStep >= 0};
-                        bestScore = score;
-                    }
-                } else if (!best.safe && (o.firstHit > best.firstHit || (o.cutNow && !best.cuts && o.firstHit >= best.firstHit))) {
-                    best = {.now = now, .safe = false, .cuts = o.cutNow, .firstHit = o.firstHit, .jumpsLater = p.laterStep >= 0};
-                }
+            if (pass < 2) {
+                consider({now, -1, false}, margin);
+                for (const int later : kLaterSteps)
+                    for (const bool full : {true, false}) consider({now, later, full}, margin);
+            } else if (pass == 2) {
+                for (int later = 1; later < kSteps; ++later)
+                    for (const bool full : {true, false}) consider({now, later, full}, margin);
+            } else {
+                for (int later = 1; later < kSteps - kSecondGap; ++later)
+                    for (int second = later + kSecondGap; second < kSteps; second += kSecondGap)
+                        for (const bool full : {true, false}) consider({now, later, full, second}, margin);
             }
         }
-        if (best.safe) break;
     }
     return best;
 }

@@ -99,6 +99,7 @@ private:
         DodgeMove now;
         int laterStep;        // -1: no later jump
         bool laterFull;
+        int secondStep = -1;  // a second later jump (-1: none), full
     };
     struct Outcome {
         bool safe;
