@@ -112,8 +112,8 @@ bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::arr
     const float cx = x, cy = feetY + b.height / 2 - b.mikiriDrop;
     int caught = 0;
     std::array<bool, kMaxThreats> in{};
-    for (int i = 0; i < count_; ++i) {
-        const auto u = static_cast<size_t>(i);
+    for (int n = 0; n < nearCount_; ++n) {
+        const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
         if (gone[u]) continue;
         const Threat& th = threats_[u];
         // Counted on only if it is well inside, now and a step on (the cut comes with the next
@@ -132,8 +132,10 @@ bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::arr
     any = caught > 0;
     // More than a cut catches: which ones go is a matter of chance; count on none.
     if (caught > b.mikiriMax) return false;
-    for (int i = 0; i < count_; ++i)
-        if (in[static_cast<size_t>(i)]) gone[static_cast<size_t>(i)] = true;
+    for (int n = 0; n < nearCount_; ++n) {
+        const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
+        if (in[u]) gone[u] = true;
+    }
     return true;
 }
 
@@ -217,8 +219,8 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
         }
         if (t < s.invincible) continue;
         const float my = y + b.height / 2, hw = b.halfWidth + margin, hh = b.height / 2 + margin;
-        for (int i = 0; i < count_; ++i) {
-            const auto u = static_cast<size_t>(i);
+        for (int n = 0; n < nearCount_; ++n) {
+            const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
             if (gone[u]) continue;
             const Threat& th = threats_[u];
             const eng::Vec2 at = th.At(t);
@@ -236,12 +238,27 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
     return out;
 }
 
+void DodgePlanner::Focus(float x, const DodgeBody& b) const {
+    nearCount_ = 0;
+    const float horizon = static_cast<float>(kSteps + 1) * kStep;
+    for (int i = 0; i < count_; ++i) {
+        const Threat& th = threats_[static_cast<size_t>(i)];
+        const float vx = std::max(std::fabs(th.velocity.x), th.zigzag ? std::fabs(th.other.x) : 0.0f);
+        const float reach = th.half.x + std::max(b.halfWidth + kMargin, b.mikiriRadius) + 0.1f;
+        // Where it can be over the look-ahead, against her column.
+        if (th.center.x - vx * horizon <= x + reach && th.center.x + vx * horizon >= x - reach)
+            near_[static_cast<size_t>(nearCount_++)] = static_cast<uint8_t>(i);
+    }
+}
+
 bool DodgePlanner::StaySafe(const DodgeState& s, const DodgeBody& b) const {
-    if (count_ == 0) return true;
+    Focus(s.x, b);
+    if (nearCount_ == 0) return true;
     return Simulate(s, b, {DodgeMove::Stay, -1, false}, kMargin).safe;
 }
 
 DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool mustJump, bool mayWait) const {
+    Focus(s.x, b);
     std::array<DodgeMove, 3> firsts{};
     int nFirsts = 0;
     const auto add = [&](DodgeMove m) { firsts[static_cast<size_t>(nFirsts++)] = m; };

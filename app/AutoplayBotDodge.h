@@ -112,8 +112,15 @@ private:
     /// Threats a jump from (x, feetY) at step `k` would cut; false if more than a cut catches.
     bool Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const;
 
+    /// Picks out the threats whose path crosses her column within the look-ahead: the others
+    /// cannot meet her or be cut, whatever she does.
+    void Focus(float x, const DodgeBody& b) const;
+
     std::array<Threat, kMaxThreats> threats_{};
     int count_ = 0;
+    // The threats Focus picked, as indices into threats_ (worked out once per question).
+    mutable std::array<uint8_t, kMaxThreats> near_{};
+    mutable int nearCount_ = 0;
     std::array<Threat, kMaxThreats> last_{};
     int lastCount_ = 0;
     double lastLook_ = 0;
