@@ -266,6 +266,8 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         return;
     }
     const bool groundJump = GroundAsksForJump(*player, pos, vy, speed);
+    // The ground's jump waits for a threat to pass a moment at most.
+    groundWait_ = groundJump ? groundWait_ + kStep : 0;
     if (dodge_.Count() == 0 || (staySafe && !groundJump)) {
         if (groundJump) {
             shortTap_ = random_.Chance(settings_.shortTapChance);
@@ -273,8 +275,6 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         }
         return;
     }
-    // The ground's jump waits for a threat to pass a moment at most.
-    groundWait_ = groundJump ? groundWait_ + kStep : 0;
     DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
     // A wall only pushes her back: with no safe jump for it, she dodges instead.
     // In the air with threats about, the last two jumps are kept for them rather than for a wall.
