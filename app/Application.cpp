@@ -220,8 +220,9 @@ int RunApplication(int argc, const char* const* argv) {
         host.ScriptedInput().Play(script);
         if (record.is_open()) host.RecordInput(record);
         if (opt.autoplay) {
-            bot = std::make_unique<AutoplayBot>(host.Input(), host.Physics(),
-                                                AutoplaySettings{.runs = opt.runs, .seed = seed, .challenge = opt.challenge, .report = &std::cout});
+            AutoplaySettings settings{.runs = opt.runs, .seed = seed, .challenge = opt.challenge, .report = &std::cout};
+            if (opt.steady) settings = AutoplaySettings::Steady(settings);
+            bot = std::make_unique<AutoplayBot>(host.Input(), host.Physics(), settings);
             world.AddSystem(*bot);
         }
         eng::Trace::Event("start", "seed", seed, "scene", opt.scene.empty() ? kBootScene : opt.scene);

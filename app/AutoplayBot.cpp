@@ -8,6 +8,7 @@
 
 #include "ads/AdCardScript.h"
 #include "ads/AdManager.h"
+#include "app/AutoplayBotDodge.h"
 #include "app/PressPoint.h"
 #include "common/RunStatus.h"
 #include "data/PlayerDataManagerScript.h"
@@ -56,15 +57,14 @@ constexpr float kAirJumpCeiling = 3.0f;
 constexpr float kHoldCeiling = 4.5f;
 // How far ahead of her the bot looks for where a fall ends: about the screen's right edge.
 constexpr float kSightAhead = 15.0f;
-// Her mikiri circle (1.2) a hair smaller; with her last air jump, only what is nearly on her.
-constexpr float kMikiriReach = 1.15f;
-constexpr float kLastJumpReach = 0.85f;
 // Just above her head (her body is 1.3 tall), and the depth below which there is no ground.
 constexpr float kHeadroom = 1.45f;
 constexpr float kPitDepth = -8.0f;
 // Half her body's width: her front meets a wall this far ahead of her middle.
 constexpr float kHalfWidth = 0.3f;
 constexpr float kPit = -100;
+// How long a jump the ground asks for may wait for a threat to pass.
+constexpr float kGroundWaitMax = 0.1f;
 constexpr float kStep = 1.0f / 60.0f;
 
 }  // namespace
@@ -309,48 +309,84 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     const float speed = level ? level->Speed() : 10.0f;
 
     if (threatCooldown_ > 0) threatCooldown_ -= kStep;
-    // With one jump left in the air it waits until the threat is nearly on her: a cut for something
-    // that would have passed by spends the jump the next one needs.
-    const bool lastJump = !player->Grounded() && player->JumpsLeft() == 1;
-    if (threatCooldown_ <= 0 && player->JumpsLeft() > 0 && ThreatInReach(pos, lastJump ? kLastJumpReach : kMikiriReach)) {
-        // A jump with a threat this close is a mikiri; now and then the bot is too slow for it.
-        // Holding a jump, it lets go first: the next touch is the air jump that cuts.
-        if (holding_) {
-            Release();
-            return;
-        }
-        if (!slowed_ && random_.Chance(settings_.mikiriSlowChance)) {
-            // Too slow this time: it answers late, and late may be too late.
-            slowed_ = true;
-            threatCooldown_ = random_.Range(0.03f, 0.15f);
-        } else {
-            slowed_ = false;
-            threatCooldown_ = 0.1f;  // then the next threat may have the next jump
-            shortTap_ = true;
-            Press(world, kJump);
-            return;
-        }
+    dodge_.Gather(physics_, threatMask_, {pos.x, pos.y}, world.GetTime().TimeSinceStart(), speed);
+    DodgeState state;
+    DodgeBody dodgeBody;
+    bool staySafe = true;
+    if (dodge_.Count() > 0) {
+        state = DodgeState{.x = pos.x, .y = pos.y, .vy = vy, .grounded = player->Grounded(), .jumpsLeft = player->JumpsLeft(),
+                           .maxJumps = player->NumberOfJumpsAllowed, .holding = holding_, .shortTap = shortTap_,
+                           .holdTime = holdTime_, .invincible = player->GetMutekiFlg() ? player->MutekiTime : 0};
+        dodgeBody = BodyOf(*player, level);
+        ReadGroundAhead(pos, speed);
+        staySafe = dodge_.StaySafe(state, dodgeBody);
     }
     if (holding_) {
         holdTime_ += kStep;
+        // Letting go brakes only a rise: before the jump's lift has come (the jump stops her dead
+        // and lifts her at the next physics step) it would do nothing, and the jump would go to its
+        // full height.
+        if (vy == 0 && holdTime_ <= 0.1f) return;
+        // Something would meet her on the way up: she lets go now if that clears it, or to be
+        // free for the air jump that would (a held touch cannot jump again).
+        const DodgeChoice onTheWayUp = staySafe ? DodgeChoice{} : dodge_.Choose(state, dodgeBody, false);
+        if (!staySafe && (onTheWayUp.now == DodgeMove::Release || onTheWayUp.jumpsLater)) {
+            Release();
+            return;
+        }
         // A full jump: hold until she stops rising; a short tap lets go at once.
         // Above the death area's top edge she is lost as surely as in a pit: never hold her that high.
         if ((shortTap_ && holdTime_ >= 2 * kStep) || (holdTime_ > 3 * kStep && vy <= 0.5f) || holdTime_ > 0.8f || pos.y > kHoldCeiling)
             Release();
         return;
     }
+    const bool groundJump = GroundAsksForJump(*player, pos, vy, speed);
+    // The ground's jump waits for a threat to pass a moment at most.
+    groundWait_ = groundJump ? groundWait_ + kStep : 0;
+    if (dodge_.Count() == 0 || (staySafe && !groundJump)) {
+        if (groundJump) {
+            shortTap_ = random_.Chance(settings_.shortTapChance);
+            Press(world, kJump);
+        }
+        return;
+    }
+    DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
+    // A wall only pushes her back: with no safe jump for it, she dodges instead.
+    // In the air with threats about, the last two jumps are kept for them rather than for a wall.
+    const bool spareForWall = player->Grounded() || player->JumpsLeft() > 2;
+    if (groundJump && !groundPit_ && (!choice.safe || !spareForWall)) choice = dodge_.Choose(state, dodgeBody, false);
+    if (choice.now != DodgeMove::JumpFull && choice.now != DodgeMove::JumpShort) return;
+    if (choice.cuts && !groundJump) {
+        // A jump that cuts is a mikiri; now and then the bot is too slow for it, and late may be too late.
+        if (threatCooldown_ > 0) return;
+        if (!slowed_ && random_.Chance(settings_.mikiriSlowChance)) {
+            slowed_ = true;
+            threatCooldown_ = random_.Range(0.03f, 0.15f);
+            return;
+        }
+        slowed_ = false;
+    }
+    shortTap_ = choice.now == DodgeMove::JumpShort;
+    Press(world, kJump);
+}
+
+bool AutoplayBot::GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, float vy, float speed) {
     // How far ahead the ground asks for a jump (grounded), or whether her fall ends badly (in the air).
     float obstacle = -1;
-    if (player->Grounded()) obstacle = ObstacleAhead(pos.x, pos.y, speed);
-    else if (vy < 0 && player->JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
+    groundPit_ = false;
+    // Just off the ground on the way up she still counts as on it: that jump has been made.
+    if (player.Grounded() && vy <= 0.5f) {
+        obstacle = ObstacleAhead(pos.x, pos.y, speed);
+        groundPit_ = obstacle >= 0 && GroundAt(pos.x + obstacle, pos.y + kHeadroom) <= pos.y - 4.0f;
+    } else if (vy < 0 && player.JumpsLeft() > 0 && pos.y < kAirJumpCeiling) {
         // A pit takes a heart: any jump goes. A wall only pushes her back: not with the last one.
-        const FallEnd end = WhereFallEnds(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player->PlayGravityScale());
-        if (end == FallEnd::Pit || (end == FallEnd::Wall && player->JumpsLeft() > 1)) obstacle = 0;
+        const FallEnd end = WhereFallEnds(pos.x, pos.y, vy, speed, -physics_.Gravity().y * player.PlayGravityScale());
+        if (end == FallEnd::Pit || (end == FallEnd::Wall && player.JumpsLeft() > 1)) obstacle = 0;
+        groundPit_ = end == FallEnd::Pit;
     }
-
     if (obstacle < 0) {
         hesitate_ = -1;
-        return;
+        return false;
     }
     if (hesitate_ < 0 && random_.Chance(settings_.hesitateChance)) {
         hesitate_ = random_.Range(0.12f, 0.3f);
@@ -360,19 +396,40 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     if (hesitate_ > 0) {
         hesitate_ -= kStep;
         // Late is not never: at the last moment she goes, unless this hesitation is a real miss.
-        const bool lastMoment = !frozen_ && player->Grounded() && obstacle <= kLastMoment + 0.03f * speed;
-        if (hesitate_ > 0 && !lastMoment) return;
+        const bool lastMoment = !frozen_ && player.Grounded() && obstacle <= kLastMoment + 0.03f * speed;
+        if (hesitate_ > 0 && !lastMoment) return false;
     }
     hesitate_ = -1;
-    shortTap_ = random_.Chance(settings_.shortTapChance);
-    Press(world, kJump);
+    return true;
 }
 
-bool AutoplayBot::ThreatInReach(const eng::Vec3& pos, float radius) const {
-    if (threatMask_ == 0) return false;
-    // Her mikiri circle is centred a little below her middle. Its cut comes at the next fixed step,
-    // before anything has moved: what is in it now is what the jump catches.
-    return static_cast<bool>(physics_.OverlapCircleAny({pos.x, pos.y + Jumper::kBodyMiddle - 0.07f}, radius, threatMask_));
+DodgeBody AutoplayBot::BodyOf(const Jumper& player, const LevelManager* level) const {
+    DodgeBody b;
+    const eng::Rigidbody* body = player.Player_rigidbody.Get();
+    const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+    b.gravity = -physics_.Gravity().y * player.PlayGravityScale();
+    b.jumpSpeed = player.JumpForce / mass;
+    b.releaseBrake = player.JumpReleaseSpeed;
+    b.jumpCeiling = Jumper::kJumpCeilingY;
+    b.holdCeiling = kHoldCeiling;
+    if (level) {
+        b.top = level->DeathBounds.center.y + level->DeathBounds.extents.y;
+        b.bottom = level->DeathBounds.center.y - level->DeathBounds.extents.y;
+    }
+    b.mikiriRadius = Jumper::kCounterRadius;
+    b.mikiriDrop = Jumper::kCounterDrop;
+    return b;
+}
+
+void AutoplayBot::ReadGroundAhead(const eng::Vec3& pos, float speed) {
+    // Where she would land in the next second; over a pit, the last ground seen (the pits are the
+    // ground jumps' business).
+    float last = pos.y;
+    for (int i = 0; i < DodgePlanner::kGroundSamples; ++i) {
+        const float g = GroundAt(pos.x + speed * (0.1f * static_cast<float>(i) + 0.05f), std::max(pos.y, 0.0f) + kHeadroom);
+        if (g > kPit) last = g;
+        dodge_.SetGround(i, last, g <= kPit);
+    }
 }
 
 float AutoplayBot::GroundAt(float x, float below) const {

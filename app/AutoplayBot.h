@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AutoplayBotDodge.h"
 #include "common/EN_LV_KIND.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -30,6 +31,8 @@ class World;
 namespace kz {
 
 struct RunSnapshot;
+class Jumper;
+class LevelManager;
 
 struct AutoplaySettings {
     int runs = 0;              // stop after this many runs; 0: play on
@@ -42,6 +45,16 @@ struct AutoplaySettings {
     int challenge = -1;        // 0..15: goes from the title to this challenge (its save has it open)
     std::ostream* report = nullptr;
     double stallSeconds = 600;  // unscaled seconds without a run starting or ending before giving up
+
+    /// The same, erring as rarely as a steady player: about one jump in five hundred a real miss
+    /// instead of one in fifty-five.
+    static AutoplaySettings Steady(AutoplaySettings s) {
+        s.hesitateChance = 0.02f;
+        s.frozenChance = 0.1f;
+        s.shortTapChance = 0.01f;
+        s.mikiriSlowChance = 0.03f;
+        return s;
+    }
 };
 
 /// One finished run, as the bot saw it.
@@ -92,8 +105,12 @@ private:
     /// Where her fall ends: on ground, in a pit, or against the side of a ledge. `gravity`: her
     /// downward acceleration.
     FallEnd WhereFallEnds(float x, float y, float vy, float speed, float gravity) const;
-    /// A bullet, stage enemy or hazard within her mikiri reach: a jump now cancels it.
-    bool ThreatInReach(const eng::Vec3& pos, float radius) const;
+    /// Whether the ground asks for a jump now (a pit, step or wall ahead; a fall that ends in a
+    /// pit), after the bot's own hesitation.
+    bool GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, float vy, float speed);
+    DodgeBody BodyOf(const Jumper& player, const LevelManager* level) const;
+    /// The dodge's ground for the next second of her run.
+    void ReadGroundAhead(const eng::Vec3& pos, float speed);
 
     eng::InputSystem& input_;
     eng::PhysicsWorld& physics_;
@@ -101,6 +118,9 @@ private:
     eng::Random random_;
     uint32_t groundMask_ = 0;
     uint32_t threatMask_ = 0;
+    DodgePlanner dodge_;
+    bool groundPit_ = false;  // the jump the ground asks for is over a pit (not a wall)
+    float groundWait_ = 0;  // seconds a jump the ground asks for has waited for a threat to pass
     float threatCooldown_ = 0;  // seconds until a threat is looked at again
     bool slowed_ = false;       // this threat is being answered late
     uint32_t runSerial_ = 0;

@@ -99,6 +99,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     CLI::Option* challengeLevel =
         app.add_option("--challenge-level", out.challengeLevel, "With --challenge: its level L (0-2, default 0)")
             ->check(CLI::Range(0, 2));
+    app.add_flag("--steady", out.steady,
+                 "With --autoplay: the bot errs only as often as a steady player (rare late jumps and slow mikiri; "
+                 "the sweep plays so)");
     std::optional<int> pattern;
     app.add_option("--pattern", pattern, "With --scene PatternLab: show bullet pattern N (0 to 42) first");
     CLI::App* save = app.add_subcommand("save", "Look at the save file: `save show` prints it as JSON, `save check` tells whether it reads");
@@ -162,6 +165,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     }
     if ((out.area > 0 || !levels.empty()) && !out.autoplay) {
         cerr << "kazekiri: --area and --levels need --autoplay\n\n" << app.help();
+        return 2;
+    }
+    if (out.steady && !out.autoplay) {
+        cerr << "kazekiri: --steady needs --autoplay\n\n" << app.help();
         return 2;
     }
     if (challenge->count() && !out.autoplay) {

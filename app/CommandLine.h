@@ -36,6 +36,7 @@ struct LaunchOptions {
     int pattern = -1;        // with --scene PatternLab: the bullet pattern shown first (−1: the scene's own)
     int challenge = -1;      // with autoplay: every run is this challenge (0-15; −1: normal play)
     int challengeLevel = 0;  // ... at this level (0-2)
+    bool steady = false;     // with autoplay: the bot errs only as a steady player does
 };
 
 /// The bullet stress scene and the most bullets --bullets takes.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/platform/Trace.h"
 #include "player/Jumper.h"
 #include "run/RunGameManagerScript.h"
 
@@ -16,7 +17,10 @@ void KillsPlayerOnTouch::OnTriggerEnter(const eng::Contact2D& contact) {
     Jumper* girl = other->Parent()->GetComponent<Jumper>();
     // While she is invincible the hazard neither hurts her nor is used up.
     if (!girl || girl->GetMutekiFlg()) return;
-    if (RunGameManagerScript* rg = RunGameManagerScript::Instance()) rg->KillCharacter(*girl, true);
+    if (RunGameManagerScript* rg = RunGameManagerScript::Instance()) {
+        eng::Trace::Event("hurt", "by", "hazard", "name", GetNode().Name());
+        rg->KillCharacter(*girl, true);
+    }
     DestroyOya();
 }
 

@@ -482,7 +482,9 @@ void RunGameManagerScript::KillCharacter(Jumper& player, bool otita_flg) {
 
 eng::Routine RunGameManagerScript::KillCharacterCo(eng::Handle<Jumper> player, bool otita_flg) {
     if (!IsRunning(Status()) || !player || player->Muteki_Flg) co_return;
-    eng::Trace::Event("heart", "lost", otita_flg ? "fall" : "hit");
+    // Where she was and how many jumps she had left tell a dodge that failed from one never tried.
+    eng::Trace::Event("heart", "lost", otita_flg ? "fall" : "hit", "y", player->GetNode().Position().y, "jumps",
+                      player->JumpsLeft());
     SoundManager* sound = SoundManager::Instance();
     if (sound) sound->PlaySE(EN_SE_SYSTEM::SE_DIE);
     if (currentHp_ <= 1 && !otita_flg) {

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{{"--autoplay", "--runs", "0"}, "--runs: expected a number of runs of 1 or more, got 0"},
         BadValue{{"--autoplay", "--runs", "-2"}, "--runs: expected a number of runs of 1 or more, got -2"},
         BadValue{{"--autoplay", "--runs", "x"}, "--runs"}, BadValue{{"--runs", "3"}, "--runs needs --autoplay"},
+        BadValue{{"--steady"}, "--steady needs --autoplay"},
         BadValue{{"--input"}, "--input"}, BadValue{{"--record"}, "--record"},
         BadValue{{"--scene", "BulletStress", "--bullets", "20001"}, "--bullets"},
         BadValue{{"--scene", "BulletStress", "--bullets", "0"}, "--bullets"},

@@ -1,0 +1,131 @@
+#pragma once
+// The bot's dodge: a look ahead of most of a second at what can hurt her (bullets, stage enemies, touch
+// hazards), with her few choices played through her real jump physics — stay, jump now full or
+// short, let go of a held jump, each perhaps with one more jump later — to find one whose path no
+// threat meets. A jump with threats in her mikiri circle cuts them, so a cut is one of the ways out.
+// Fixed arrays only: it allocates nothing while she plays.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class PhysicsWorld;
+}
+
+namespace kz {
+
+/// Her body as a jump moves it, from her template and the physics settings.
+struct DodgeBody {
+    float gravity = 44.1f;       // downward acceleration in play
+    float jumpSpeed = 16;        // upward speed a jump gives, from rest
+    float releaseBrake = 200;    // how fast letting go slows her rise, per second
+    float jumpCeiling = 5;       // no jump starts higher than this
+    float holdCeiling = 4.5f;    // a held jump is let go above this
+    float top = 7, bottom = -7;  // the play area: her feet above the top or her head below the bottom is a heart
+    float halfWidth = 0.3f, height = 1.3f;  // her hit box, from her feet
+    float mikiriRadius = 1.2f, mikiriDrop = 0.07f;  // the circle a jump cuts, about her middle
+    int mikiriMax = 5;          // a cut catches at most this many
+};
+
+/// Where she is now.
+struct DodgeState {
+    float x = -7, y = 0, vy = 0;
+    bool grounded = true;
+    int jumpsLeft = 2;
+    int maxJumps = 2;           // what landing gives back
+    bool holding = false;       // a jump is held...
+    bool shortTap = false;      // ...and is about to be let go
+    float holdTime = 0;
+    float invincible = 0;       // seconds she cannot be hurt
+};
+
+enum class DodgeMove : uint8_t { Stay, JumpFull, JumpShort, Release };
+
+struct DodgeChoice {
+    DodgeMove now = DodgeMove::Stay;
+    bool safe = true;        // no threat meets the chosen path within the look-ahead
+    bool cuts = false;       // the move now is a mikiri
+    float firstHit = 99;     // seconds to the first threat met (unsafe choices)
+    bool jumpsLater = false; // the path chosen has a further jump later
+};
+
+class DodgePlanner {
+public:
+    static constexpr int kMaxThreats = 48;
+    static constexpr float kStep = 0.02f;  // the physics' fixed step
+    static constexpr int kSteps = 35;      // 0.7 s
+    static constexpr int kGroundSamples = 10;  // one every 0.1 s
+
+    struct Threat {
+        eng::ObjectId id;
+        eng::Vec2 center, half, velocity;
+        // A zigzag shot: `velocity` for `flipIn` seconds more, then `other` and back, a leg each
+        // `leg` seconds.
+        bool zigzag = false;
+        eng::Vec2 other;
+        float flipIn = 0, leg = 0.2f;
+        /// Its centre `t` seconds from now.
+        eng::Vec2 At(float t) const;
+    };
+
+    /// Forgets the threats of the last frame (a new run).
+    void Reset();
+    /// The threats around her now, from the physics world; velocities from where each was at the
+    /// last look (`now` in seconds), or for a new one its flight or the scroll.
+    void Gather(const eng::PhysicsWorld& physics, uint32_t mask, eng::Vec2 her, double now, float scroll);
+    /// Adds one threat by hand (what Gather finds).
+    void Add(const Threat& t);
+    int Count() const { return count_; }
+    /// The ground under her `i` tenths of a second from now; over a pit, the last ground before it.
+    void SetGround(int i, float y, bool pit = false) {
+        ground_[static_cast<size_t>(i)] = y;
+        pit_[static_cast<size_t>(i)] = pit;
+    }
+    void SetFlatGround(float y) {
+        ground_.fill(y);
+        pit_.fill(false);
+    }
+
+    /// Whether doing nothing keeps her clear for the whole look-ahead.
+    bool StaySafe(const DodgeState& s, const DodgeBody& b) const;
+    /// The best move now. With `mustJump` (the ground asks for a jump) only a jump now is chosen,
+    /// or, if `mayWait` and no jump now is safe, one within a moment.
+    DodgeChoice Choose(const DodgeState& s, const DodgeBody& b, bool mustJump, bool mayWait = true) const;
+
+private:
+    struct Plan {
+        DodgeMove now;
+        int laterStep;        // -1: no later jump
+        bool laterFull;
+        int secondStep = -1;  // a second later jump (-1: none), full
+    };
+    struct Outcome {
+        bool safe;
+        float firstHit;
+        int jumps;            // jumps used
+        bool cutNow;
+        float clearance;      // the nearest any threat came (capped)
+    };
+    Outcome Simulate(const DodgeState& s, const DodgeBody& b, const Plan& p, float margin) const;
+    /// Threats a jump from (x, feetY) at step `k` would cut; false if more than a cut catches.
+    bool Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const;
+
+    /// Picks out the threats whose path crosses her column within the look-ahead: the others
+    /// cannot meet her or be cut, whatever she does.
+    void Focus(float x, const DodgeBody& b) const;
+
+    std::array<Threat, kMaxThreats> threats_{};
+    int count_ = 0;
+    // The threats Focus picked, as indices into threats_ (worked out once per question).
+    mutable std::array<uint8_t, kMaxThreats> near_{};
+    mutable int nearCount_ = 0;
+    std::array<Threat, kMaxThreats> last_{};
+    int lastCount_ = 0;
+    double lastLook_ = 0;
+    std::array<float, kGroundSamples> ground_{};
+    std::array<bool, kGroundSamples> pit_{};
+};
+
+}  // namespace kz
