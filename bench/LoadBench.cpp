@@ -79,7 +79,8 @@ ChangeFigures TitleToRun(bool window, const fs::path& cache) {
     for (int i = 0; i < 1200 && !(scenes.ActiveSceneName() == "TitleScene" && scenes.IsLoading()); ++i) frame();
     const Clock::time_point tapped = Clock::now();
     for (int i = 0; i < 1200 && !kz::RunStatus::Running(); ++i) {
-        const bool before = scenes.ActiveSceneName() == "TitleScene";
+        // The run screen comes after the stage announcement, not straight from the title.
+        const bool before = scenes.ActiveSceneName() != "MainScene";
         const double ms = frame();
         f.longest = std::max(f.longest, ms);
         if (before && scenes.ActiveSceneName() == "MainScene") f.activation = ms;
