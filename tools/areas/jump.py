@@ -58,7 +58,8 @@ class Girl:
         return speed * (self.jump_speed + math.sqrt(disc)) / self.gravity
 
 
-def _read(content, rel):
+def read_json(content, rel):
+    """A content file as JSON; a missing or malformed file is a ContentError naming it."""
     path = content / rel
     try:
         return json.loads(path.read_text(encoding="utf-8"))
@@ -97,7 +98,7 @@ def _field(comp, at, name, default=None):
 
 def load(content):
     """The girl from the game's content folder (a Path)."""
-    physics = _read(content, PHYSICS)
+    physics = read_json(content, PHYSICS)
     g = physics.get("gravity") if isinstance(physics, dict) else None
     if not isinstance(g, list) or len(g) != 2:
         raise ContentError(f"content/{PHYSICS}: $.gravity: expected [x, y]")
@@ -105,7 +106,7 @@ def load(content):
     if fall <= 0:
         raise ContentError(f"content/{PHYSICS}: $.gravity[1]: gravity must pull down")
 
-    player = _read(content, PLAYER)
+    player = read_json(content, PLAYER)
     body, body_at = _component(player, "Rigidbody")
     jumper, jumper_at = _component(player, "Jumper")
     box, box_at = _component(player, "BoxCollider")

@@ -6,9 +6,14 @@ Both are read from the generated content the game loads: the area template's fir
 `GroundPatternScript` fill chances.
 """
 
-import json
 import math
+import sys
 from dataclasses import dataclass, field
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "areas"))
+# One reader and one error for content files, shared with the area tool.
+from jump import ContentError, read_json  # noqa: E402
 
 COIN_VALUE = {1: 1, 2: 10, 3: 50}   # bronze, silver, gold in bronze-coin values
 SPOT_RADIUS = 0.35
@@ -29,20 +34,6 @@ JUNCTION = 0.375       # the spawner's mean gap between two segments (0 to 0.75)
 GRAVITY = 9.81 * 4.5
 DEADLY_STEP = 1.0
 WALL_PER_SPEED = 0.018
-
-
-class ContentError(Exception):
-    """A content file the tool reads is missing or malformed: the message names the file and the JSON path."""
-
-
-def read_json(content, rel):
-    path = content / rel
-    try:
-        return json.loads(path.read_text(encoding="utf-8"))
-    except FileNotFoundError:
-        raise ContentError(f"content/{rel}: missing")
-    except json.JSONDecodeError as e:
-        raise ContentError(f"content/{rel}: {e}")
 
 
 @dataclass
