@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -169,6 +170,11 @@ int RunApplication(int argc, const char* const* argv) {
         PlayerDataManagerScript::SetFreshRecordSetup(
             [area = opt.area, levels = opt.levels, challenge = opt.challenge, lv = opt.challengeLevel](GameDataClass& g) {
                 if (area > 0) g.StageClearNo = (area - 1) * 3;
+                if (area > 1) {
+                    // A player this far on is past the tutorial and has read the story so far.
+                    g.TutorialSt = -1;
+                    g.StoryClearNo = std::min(3 + g.StageClearNo / 3, TitleManagerScript::kStoryFinished);
+                }
                 if (levels)
                     for (size_t i = 0; i < levels->size(); ++i) (*g.LvData)[i] = (*levels)[i];
                 g.ChLvData = g.LvData;
@@ -177,6 +183,7 @@ int RunApplication(int argc, const char* const* argv) {
                     // mode select and challenge select then lead the bot to it at that level.
                     g.StageClearNo = 96;
                     g.StoryClearNo = TitleManagerScript::kStoryFinished;
+                    g.TutorialSt = -1;
                     for (int i = 0; i < challenge; ++i) (*g.ChStageClearNo)[static_cast<size_t>(i)] = 1;
                     (*g.ChStageClearNo)[static_cast<size_t>(challenge)] = lv;
                 }
