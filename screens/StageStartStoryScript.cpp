@@ -150,6 +150,55 @@ void StageStartStoryScript::PlaceHighlight(eng::Node& highlight, const std::stri
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->anchoredPosition = {(to.x + to.w / 2 - (in.x + in.w / 2)) / scale, -(to.y + to.h / 2 - (in.y + in.h / 2)) / scale};
     rect->sizeDelta = {to.w / scale + 24, to.h / scale + 24};
+    ShowButtonThrough(highlight, *button);
+}
+
+void StageStartStoryScript::ShowButtonThrough(eng::Node& highlight, const eng::Node& button) {
+    // The story's backdrop dims the real button: the highlight carries a bright copy of it (its
+    // picture and its first few pictures and captions), so the player sees what to press.
+    eng::Node* copy = highlight.Find("Copy");
+    if (!copy) return;
+    CopyLook(button, *copy);
+    const auto& parts = copy->Children();
+    size_t i = 0;
+    for (const eng::Node* part : button.Children()) {
+        if (i == parts.size()) break;
+        if (!part->ActiveSelf() || !(part->GetComponent<eng::Image>() || part->GetComponent<eng::Label>())) continue;
+        eng::Node& mirror = *parts[i++];
+        mirror.SetActive(true);
+        if (const auto* from = part->GetComponent<eng::RectTransform>())
+            if (auto* to = mirror.GetComponent<eng::RectTransform>()) {
+                to->anchorMin = from->anchorMin;
+                to->anchorMax = from->anchorMax;
+                to->pivot = from->pivot;
+                to->anchoredPosition = from->anchoredPosition;
+                to->sizeDelta = from->sizeDelta;
+            }
+        CopyLook(*part, mirror);
+    }
+    for (; i < parts.size(); ++i) parts[i]->SetActive(false);
+}
+
+void StageStartStoryScript::CopyLook(const eng::Node& from, eng::Node& to) {
+    auto* image = to.GetComponent<eng::Image>();
+    const auto* source = from.GetComponent<eng::Image>();
+    if (image) {
+        image->SetEnabled(source != nullptr);
+        if (source && image->sprite.get() != source->sprite.get()) image->sprite = source->sprite;
+        if (source) image->color = source->color;
+    }
+    // A caption goes on the copy's child "T" (one picture and one caption per node).
+    eng::Node* t = to.Find("T");
+    auto* label = t ? t->GetComponent<eng::Label>() : nullptr;
+    const auto* caption = from.GetComponent<eng::Label>();
+    if (!label) return;
+    label->SetEnabled(caption != nullptr);
+    if (!caption) return;
+    if (label->text != caption->text) label->SetText(std::string_view(caption->text));
+    label->fontSize = caption->fontSize;
+    label->bold = caption->bold;
+    label->color = caption->color;
+    label->alignment = caption->alignment;
 }
 
 void StageStartStoryScript::CompleteLine(bool with_sound) {

@@ -110,6 +110,8 @@ private:
     void SetBack(const char* name, void (StageStartStoryScript::*action)());
     PowerUpTutorialTarget* Target() const;
     void PlaceHighlight(eng::Node& highlight, const std::string& target);
+    void ShowButtonThrough(eng::Node& highlight, const eng::Node& button);
+    static void CopyLook(const eng::Node& from, eng::Node& to);
     const std::string& LineText(int line) const;
 
     float destroyIn_ = -1;

@@ -20,9 +20,12 @@ class FirstSession : public test::ScreenGame {
 protected:
     StageStartStoryScript* Story() { return World().FindObjectOfType<StageStartStoryScript>(); }
     /// Taps the story on to its end; where the tutorial highlights a button, clicks that button.
-    /// With KZ_SCREENS_SHOTS set, the first picture page and the first highlight are kept as `shots`_page/_highlight.
+    /// With KZ_SCREENS_SHOTS set, the first picture page and each highlight are kept as
+    /// `shots`_page, `shots`_highlight1, 2, 3.
     void ReadStory(const std::string& shots = "") {
-        bool pageShot = false, markShot = false;
+        bool pageShot = false;
+        const eng::Node* lastMark = nullptr;
+        int marks = 0;
         for (int i = 0; i < 400 && Story(); ++i) {
             StageStartStoryScript& story = *Story();
             if (story.EndFlg) {
@@ -36,9 +39,9 @@ protected:
                 pageShot = true;
                 SaveShotIfAsked(shots + "_page");
             }
-            if (!shots.empty() && !markShot && mark && story.TouchOnFlg) {
-                markShot = true;
-                SaveShotIfAsked(shots + "_highlight");
+            if (!shots.empty() && mark && mark != lastMark && story.TouchOnFlg) {
+                lastMark = mark;
+                SaveShotIfAsked(shots + "_highlight" + std::to_string(++marks));
             }
             ASSERT_TRUE(mark && story.TouchOnFlg ? ClickNode(mark) : ClickNode(&story.GetNode()));
         }
