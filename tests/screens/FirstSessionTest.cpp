@@ -8,6 +8,7 @@
 #include "common/EN_GAME_STATUS.h"
 #include "common/EN_LV_KIND.h"
 #include "run/RunGameManagerScript.h"
+#include "engine/ui/Image.h"
 #include "screens/StageStartStoryScript.h"
 #include "tests/screens/ScreenKit.h"
 
@@ -33,8 +34,18 @@ protected:
                 continue;
             }
             eng::Node* mark = nullptr;
-            for (eng::Node* m : {story.TutoKyoukaObj.Get(), story.TutoPowerUpObj.Get(), story.TutoCloseObj.Get()})
-                if (m && m->ActiveInHierarchy()) mark = m;
+            const std::string* target = nullptr;
+            for (const auto& [m, name] : {std::pair{story.TutoKyoukaObj.Get(), &story.KyoukaTargetName},
+                                          {story.TutoPowerUpObj.Get(), &story.PowerUpTargetName},
+                                          {story.TutoCloseObj.Get(), &story.CloseTargetName}})
+                if (m && m->ActiveInHierarchy()) mark = m, target = name;
+            if (mark && story.TouchOnFlg) {
+                // Over the dimming, the highlight shows the very button it points at.
+                const eng::Node* button = World().Find(*target);
+                const eng::Node* copy = mark->Find("Copy");
+                ASSERT_TRUE(button && copy) << *target;
+                EXPECT_EQ(copy->GetComponent<eng::Image>()->sprite.get(), button->GetComponent<eng::Image>()->sprite.get()) << *target;
+            }
             if (!shots.empty() && !pageShot && story.ViewTutoImageObj) {
                 pageShot = true;
                 SaveShotIfAsked(shots + "_page");
