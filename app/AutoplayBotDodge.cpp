@@ -57,10 +57,12 @@ eng::Vec2 DodgePlanner::Threat::At(float t) const {
 
 void DodgePlanner::Reset() {
     count_ = lastCount_ = 0;
+    focused_ = false;
 }
 
 void DodgePlanner::Add(const Threat& t) {
     if (count_ < kMaxThreats) threats_[static_cast<size_t>(count_++)] = t;
+    focused_ = false;
 }
 
 void DodgePlanner::Gather(const eng::PhysicsWorld& physics, uint32_t mask, eng::Vec2 her, double now, float scroll) {
@@ -69,6 +71,7 @@ void DodgePlanner::Gather(const eng::PhysicsWorld& physics, uint32_t mask, eng::
     last_ = threats_;
     lastCount_ = count_;
     count_ = 0;
+    focused_ = false;
     std::array<eng::Handle<eng::Component>, kMaxThreats> found{};
     const int n = physics.OverlapCircle({her.x + kSightCentre.x, her.y + kSightCentre.y}, kSightRadius, mask, found);
     for (int i = 0; i < n; ++i) {
@@ -108,22 +111,22 @@ void DodgePlanner::Gather(const eng::PhysicsWorld& physics, uint32_t mask, eng::
 }
 
 bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const {
-    const float t = static_cast<float>(k) * kStep;
     const float cx = x, cy = feetY + b.height / 2 - b.mikiriDrop;
+    const auto step = static_cast<size_t>(k);
+    const Picked& reachable = inReach_[step];
+    const int reachableCount = inReachCount_[step];
     int caught = 0;
     std::array<bool, kMaxThreats> in{};
-    for (int n = 0; n < nearCount_; ++n) {
-        const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
+    for (int n = 0; n < reachableCount; ++n) {
+        const auto u = static_cast<size_t>(reachable[static_cast<size_t>(n)]);
         if (gone[u]) continue;
         const Threat& th = threats_[u];
         // Counted on only if it is well inside, now and a step on (the cut comes with the next
         // step, and what it sees may have moved): within the circle by the round body inside its box.
         const float reach = b.mikiriRadius - kCutSlack + std::min(th.half.x, th.half.y);
         bool inside = true;
-        for (const float when : {t, t + kStep}) {
-            const eng::Vec2 at = th.At(when);
+        for (const eng::Vec2& at : {at_[step][u], atNext_[step][u]})
             inside = inside && (at.x - cx) * (at.x - cx) + (at.y - cy) * (at.y - cy) <= reach * reach;
-        }
         if (inside) {
             in[u] = true;
             ++caught;
@@ -132,8 +135,8 @@ bool DodgePlanner::Cut(const DodgeBody& b, float x, float feetY, int k, std::arr
     any = caught > 0;
     // More than a cut catches: which ones go is a matter of chance; count on none.
     if (caught > b.mikiriMax) return false;
-    for (int n = 0; n < nearCount_; ++n) {
-        const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
+    for (int n = 0; n < reachableCount; ++n) {
+        const auto u = static_cast<size_t>(reachable[static_cast<size_t>(n)]);
         if (in[u]) gone[u] = true;
     }
     return true;
@@ -219,11 +222,13 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
         }
         if (t < s.invincible) continue;
         const float my = y + b.height / 2, hw = b.halfWidth + margin, hh = b.height / 2 + margin;
-        for (int n = 0; n < nearCount_; ++n) {
-            const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
+        const auto step = static_cast<size_t>(k);
+        const Picked& close = close_[step];
+        for (int n = 0; n < closeCount_[step]; ++n) {
+            const auto u = static_cast<size_t>(close[static_cast<size_t>(n)]);
             if (gone[u]) continue;
             const Threat& th = threats_[u];
-            const eng::Vec2 at = th.At(t);
+            const eng::Vec2& at = at_[step][u];
             const float gx = std::fabs(at.x - s.x) - th.half.x - hw;
             const float gy = std::fabs(at.y - my) - th.half.y - hh;
             const float gap = std::max(gx, gy);
@@ -239,6 +244,11 @@ DodgePlanner::Outcome DodgePlanner::Simulate(const DodgeState& s, const DodgeBod
 }
 
 void DodgePlanner::Focus(float x, const DodgeBody& b) const {
+    if (focused_ && focusX_ == x && focusHalfWidth_ == b.halfWidth && focusRadius_ == b.mikiriRadius) return;
+    focused_ = true;
+    focusX_ = x;
+    focusHalfWidth_ = b.halfWidth;
+    focusRadius_ = b.mikiriRadius;
     nearCount_ = 0;
     const float horizon = static_cast<float>(kSteps + 1) * kStep;
     for (int i = 0; i < count_; ++i) {
@@ -248,6 +258,26 @@ void DodgePlanner::Focus(float x, const DodgeBody& b) const {
         // Where it can be over the look-ahead, against her column.
         if (th.center.x - vx * horizon <= x + reach && th.center.x + vx * horizon >= x - reach)
             near_[static_cast<size_t>(nearCount_++)] = static_cast<uint8_t>(i);
+    }
+    // The widest box the look-ahead tries her with: a threat at least the clearance that counts
+    // away sideways from it cannot touch her then, nor narrow her berth.
+    const float widest = b.halfWidth + kMargin;
+    for (int k = 0; k < kTimes; ++k) {
+        const auto step = static_cast<size_t>(k);
+        const float t = static_cast<float>(k) * kStep;
+        closeCount_[step] = inReachCount_[step] = 0;
+        for (int n = 0; n < nearCount_; ++n) {
+            const auto u = static_cast<size_t>(near_[static_cast<size_t>(n)]);
+            const Threat& th = threats_[u];
+            const eng::Vec2 at = th.At(t), next = th.At(t + kStep);
+            at_[step][u] = at;
+            atNext_[step][u] = next;
+            if (std::fabs(at.x - x) - th.half.x - widest < kEnoughClearance) close_[step][closeCount_[step]++] = static_cast<uint8_t>(u);
+            // A cut counts on what is inside its circle now and a step on: sideways inside first.
+            const float reach = b.mikiriRadius - kCutSlack + std::min(th.half.x, th.half.y);
+            if ((at.x - x) * (at.x - x) <= reach * reach && (next.x - x) * (next.x - x) <= reach * reach)
+                inReach_[step][inReachCount_[step]++] = static_cast<uint8_t>(u);
+        }
     }
 }
 

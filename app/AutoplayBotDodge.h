@@ -88,6 +88,12 @@ public:
         pit_.fill(false);
     }
 
+    /// How many threats can come near her column at `x` within the look-ahead (none: the dodge
+    /// has nothing to do).
+    int Near(float x, const DodgeBody& b) const {
+        Focus(x, b);
+        return nearCount_;
+    }
     /// Whether doing nothing keeps her clear for the whole look-ahead.
     bool StaySafe(const DodgeState& s, const DodgeBody& b) const;
     /// The best move now. With `mustJump` (the ground asks for a jump) only a jump now is chosen,
@@ -113,14 +119,32 @@ private:
     bool Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const;
 
     /// Picks out the threats whose path crosses her column within the look-ahead: the others
-    /// cannot meet her or be cut, whatever she does.
+    /// cannot meet her or be cut, whatever she does. Where they are at every step does not depend
+    /// on what she does, so it is worked out here once for all her choices, with the ones close
+    /// enough to her column at each step to touch her or be cut.
     void Focus(float x, const DodgeBody& b) const;
+
+    static constexpr int kTimes = kSteps + 1;  // steps 0..kSteps
+    using PerThreat = std::array<eng::Vec2, kMaxThreats>;
+    using Picked = std::array<uint8_t, kMaxThreats>;
 
     std::array<Threat, kMaxThreats> threats_{};
     int count_ = 0;
-    // The threats Focus picked, as indices into threats_ (worked out once per question).
-    mutable std::array<uint8_t, kMaxThreats> near_{};
+    // The threats Focus picked, as indices into threats_ (worked out once per question: the
+    // threats and what Focus was asked about are kept to know when it is the same question).
+    mutable Picked near_{};
     mutable int nearCount_ = 0;
+    mutable bool focused_ = false;
+    mutable float focusX_ = 0, focusHalfWidth_ = 0, focusRadius_ = 0;
+    // Each threat's centre at step k, and a step after it (the cut looks at both).
+    mutable std::array<PerThreat, kTimes> at_{};
+    mutable std::array<PerThreat, kTimes> atNext_{};
+    // At step k, the picked threats that may come within the clearance that counts of her box...
+    mutable std::array<Picked, kTimes> close_{};
+    mutable std::array<uint8_t, kTimes> closeCount_{};
+    // ...and those in reach of a cut made then, sideways.
+    mutable std::array<Picked, kTimes> inReach_{};
+    mutable std::array<uint8_t, kTimes> inReachCount_{};
     std::array<Threat, kMaxThreats> last_{};
     int lastCount_ = 0;
     double lastLook_ = 0;
