@@ -114,9 +114,33 @@ private:
         bool cutNow;
         float clearance;      // the nearest any threat came (capped)
     };
+    /// A path being played, step by step: where she is, what her touch does next, what has met her.
+    struct Run {
+        Outcome out;
+        float y = 0, vy = 0;
+        bool grounded = true;
+        int jumps = 0;
+        // The fixed steps at which a jump lifts her and at which she starts to brake (-1: none).
+        int impulseAt = -1, brakeAt = -1;
+        bool heldFull = false, laterFull = false;
+        int laterAt = -1;
+        bool secondNow = false;  // the later jump under way is the second
+        bool braking = false;
+        bool over = false;       // something met her: the path ends here
+        uint64_t gone = 0;       // the threats cut, one bit each
+    };
+    static_assert(kMaxThreats <= 64, "the threats cut are kept one bit each");
+    /// Where she is before each step 1..kSteps of the move now alone, and at the end.
+    using Trunkline = std::array<Run, kSteps + 2>;
+
+    Run Begin(const DodgeState& s, const DodgeBody& b, DodgeMove now) const;
+    void Step(Run& r, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin, int k) const;
     Outcome Simulate(const DodgeState& s, const DodgeBody& b, const Plan& p, float margin) const;
+    void Trunk(const DodgeState& s, const DodgeBody& b, DodgeMove now, float margin, Trunkline& at) const;
+    /// A plan played on from where the move now alone has her at its first later jump.
+    Outcome Branch(const Trunkline& trunk, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin) const;
     /// Threats a jump from (x, feetY) at step `k` would cut; false if more than a cut catches.
-    bool Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const;
+    bool Cut(const DodgeBody& b, float x, float feetY, int k, uint64_t& gone, bool& any) const;
 
     /// Picks out the threats whose path crosses her column within the look-ahead: the others
     /// cannot meet her or be cut, whatever she does. Where they are at every step does not depend
@@ -145,6 +169,8 @@ private:
     // ...and those in reach of a cut made then, sideways.
     mutable std::array<Picked, kTimes> inReach_{};
     mutable std::array<uint8_t, kTimes> inReachCount_{};
+    // The move now alone, for each of her first moves (Choose's working space).
+    mutable std::array<Trunkline, 3> trunks_{};
     std::array<Threat, kMaxThreats> last_{};
     int lastCount_ = 0;
     double lastLook_ = 0;
