@@ -323,11 +323,24 @@ DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool m
     DodgeChoice best{.now = firsts[0], .safe = false, .cuts = false, .firstHit = -1};
     float bestScore = 1e9f;
     const Trunkline* current = nullptr;
+    // The least any safe plan starting with `now` can score: a jump now is one jump at least, and
+    // no berth counts for more than the clearance that counts. A first move that cannot beat the
+    // best safe plan found need not be played.
+    const auto least = [&](DodgeMove now) {
+        const bool jumpNow = now == DodgeMove::JumpFull || now == DodgeMove::JumpShort;
+        float score = (jumpNow ? 3.0f : 0.0f) - 4.0f * kEnoughClearance - 0.01f;
+        if (now != DodgeMove::Stay) score += 0.5f;
+        if (mustJump && now == DodgeMove::Stay) score += 100;
+        if (mustJump && now == DodgeMove::JumpShort) score += 50;
+        return score;
+    };
+    const auto hopeless = [&](DodgeMove now) { return best.safe && least(now) >= bestScore; };
     const auto consider = [&](const Plan& p, float margin) {
         const Trunkline& trunk = *current;
         // The ground's jump may wait a moment for a threat to pass, no more.
         const bool putOff = mustJump && p.now == DodgeMove::Stay;
         if (putOff && (!mayWait || p.laterStep < 0 || p.laterStep > kGroundWait)) return;
+        if (hopeless(p.now)) return;
         const Outcome o = Branch(trunk, s, b, p, margin);
         if (o.safe) {
             // Fewer jumps spent, a wide berth, and the move put off while it can be.
@@ -349,6 +362,7 @@ DodgeChoice DodgePlanner::Choose(const DodgeState& s, const DodgeBody& b, bool m
         const float margin = pass == 0 ? kMargin : 0.0f;
         for (int f = 0; f < nFirsts; ++f) {
             const DodgeMove now = firsts[static_cast<size_t>(f)];
+            if (hopeless(now)) continue;  // a safe plan is found: this pass is the last
             // Every pass after the first plays with the same margin: the move now is played once for them.
             if (pass < 2) Trunk(s, b, now, margin, trunks_[static_cast<size_t>(f)]);
             current = &trunks_[static_cast<size_t>(f)];
