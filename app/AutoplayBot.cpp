@@ -427,7 +427,7 @@ DodgeBody AutoplayBot::BodyOf(const Jumper& player, const LevelManager* level) c
 }
 
 void AutoplayBot::ReadGroundAhead(const eng::Vec3& pos, float speed) {
-    // Where she would land in the next second; over a pit, the last ground seen (the pits are the
+    // Where she would land within the look-ahead; over a pit, the last ground seen (the pits are the
     // ground jumps' business).
     float last = pos.y;
     for (int i = 0; i < DodgePlanner::kGroundSamples; ++i) {

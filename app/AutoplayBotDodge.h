@@ -56,7 +56,8 @@ public:
     static constexpr int kMaxThreats = 48;
     static constexpr float kStep = 0.02f;  // the physics' fixed step
     static constexpr int kSteps = 35;      // 0.7 s
-    static constexpr int kGroundSamples = 10;  // one every 0.1 s
+    // One every 0.1 s, as far as the look-ahead goes: her step at 0.7 s reads the eighth.
+    static constexpr int kGroundSamples = 8;
 
     struct Threat {
         eng::ObjectId id;
