@@ -159,7 +159,7 @@ DodgePlanner::Run DodgePlanner::Begin(const DodgeState& s, const DodgeBody& b, D
     return r;
 }
 
-void DodgePlanner::Step(Run& r, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin, int k) const {
+[[gnu::always_inline]] inline void DodgePlanner::Step(Run& r, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin, int k) const {
     Outcome& out = r.out;
     const float t = static_cast<float>(k) * kStep;
     const auto jumpable = [&] { return r.jumps > 0 && r.y <= b.jumpCeiling; };
