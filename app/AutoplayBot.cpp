@@ -312,13 +312,17 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
     dodge_.Gather(physics_, threatMask_, {pos.x, pos.y}, world.GetTime().TimeSinceStart(), speed);
     DodgeState state;
     DodgeBody dodgeBody;
-    bool staySafe = true;
+    bool staySafe = true, groundRead = false;
     if (dodge_.Count() > 0) {
         state = DodgeState{.x = pos.x, .y = pos.y, .vy = vy, .grounded = player->Grounded(), .jumpsLeft = player->JumpsLeft(),
                            .maxJumps = player->NumberOfJumpsAllowed, .holding = holding_, .shortTap = shortTap_,
                            .holdTime = holdTime_, .invincible = player->GetMutekiFlg() ? player->MutekiTime : 0};
         dodgeBody = BodyOf(*player, level);
-        ReadGroundAhead(pos, speed);
+        // The ground ahead matters only to a look-ahead with something near her: read it then.
+        if (dodge_.Near(state.x, dodgeBody) > 0) {
+            ReadGroundAhead(pos, speed);
+            groundRead = true;
+        }
         staySafe = dodge_.StaySafe(state, dodgeBody);
     }
     if (holding_) {
@@ -350,6 +354,7 @@ void AutoplayBot::PlayRun(eng::World& world, const RunSnapshot& run) {
         }
         return;
     }
+    if (!groundRead) ReadGroundAhead(pos, speed);
     DodgeChoice choice = dodge_.Choose(state, dodgeBody, groundJump, groundWait_ < kGroundWaitMax);
     // A wall only pushes her back: with no safe jump for it, she dodges instead.
     // In the air with threats about, the last two jumps are kept for them rather than for a wall.
@@ -422,7 +427,7 @@ DodgeBody AutoplayBot::BodyOf(const Jumper& player, const LevelManager* level) c
 }
 
 void AutoplayBot::ReadGroundAhead(const eng::Vec3& pos, float speed) {
-    // Where she would land in the next second; over a pit, the last ground seen (the pits are the
+    // Where she would land within the look-ahead; over a pit, the last ground seen (the pits are the
     // ground jumps' business).
     float last = pos.y;
     for (int i = 0; i < DodgePlanner::kGroundSamples; ++i) {

@@ -109,7 +109,7 @@ private:
     /// pit), after the bot's own hesitation.
     bool GroundAsksForJump(const Jumper& player, const eng::Vec3& pos, float vy, float speed);
     DodgeBody BodyOf(const Jumper& player, const LevelManager* level) const;
-    /// The dodge's ground for the next second of her run.
+    /// The dodge's ground for the look-ahead.
     void ReadGroundAhead(const eng::Vec3& pos, float speed);
 
     eng::InputSystem& input_;

@@ -56,7 +56,8 @@ public:
     static constexpr int kMaxThreats = 48;
     static constexpr float kStep = 0.02f;  // the physics' fixed step
     static constexpr int kSteps = 35;      // 0.7 s
-    static constexpr int kGroundSamples = 10;  // one every 0.1 s
+    // One every 0.1 s, as far as the look-ahead goes: her step at 0.7 s reads the eighth.
+    static constexpr int kGroundSamples = 8;
 
     struct Threat {
         eng::ObjectId id;
@@ -88,6 +89,12 @@ public:
         pit_.fill(false);
     }
 
+    /// How many threats can come near her column at `x` within the look-ahead (none: the dodge
+    /// has nothing to do).
+    int Near(float x, const DodgeBody& b) const {
+        Focus(x, b);
+        return nearCount_;
+    }
     /// Whether doing nothing keeps her clear for the whole look-ahead.
     bool StaySafe(const DodgeState& s, const DodgeBody& b) const;
     /// The best move now. With `mustJump` (the ground asks for a jump) only a jump now is chosen,
@@ -108,19 +115,63 @@ private:
         bool cutNow;
         float clearance;      // the nearest any threat came (capped)
     };
+    /// A path being played, step by step: where she is, what her touch does next, what has met her.
+    struct Run {
+        Outcome out;
+        float y = 0, vy = 0;
+        bool grounded = true;
+        int jumps = 0;
+        // The fixed steps at which a jump lifts her and at which she starts to brake (-1: none).
+        int impulseAt = -1, brakeAt = -1;
+        bool heldFull = false, laterFull = false;
+        int laterAt = -1;
+        bool secondNow = false;  // the later jump under way is the second
+        bool braking = false;
+        bool over = false;       // something met her: the path ends here
+        uint64_t gone = 0;       // the threats cut, one bit each
+    };
+    static_assert(kMaxThreats <= 64, "the threats cut are kept one bit each");
+    /// Where she is before each step 1..kSteps of the move now alone, and at the end.
+    using Trunkline = std::array<Run, kSteps + 2>;
+
+    Run Begin(const DodgeState& s, const DodgeBody& b, DodgeMove now) const;
+    void Step(Run& r, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin, int k) const;
     Outcome Simulate(const DodgeState& s, const DodgeBody& b, const Plan& p, float margin) const;
+    void Trunk(const DodgeState& s, const DodgeBody& b, DodgeMove now, float margin, Trunkline& at) const;
+    /// A plan played on from where the move now alone has her at its first later jump.
+    Outcome Branch(const Trunkline& trunk, const DodgeState& s, const DodgeBody& b, const Plan& p, float margin) const;
     /// Threats a jump from (x, feetY) at step `k` would cut; false if more than a cut catches.
-    bool Cut(const DodgeBody& b, float x, float feetY, int k, std::array<bool, kMaxThreats>& gone, bool& any) const;
+    bool Cut(const DodgeBody& b, float x, float feetY, int k, uint64_t& gone, bool& any) const;
 
     /// Picks out the threats whose path crosses her column within the look-ahead: the others
-    /// cannot meet her or be cut, whatever she does.
+    /// cannot meet her or be cut, whatever she does. Where they are at every step does not depend
+    /// on what she does, so it is worked out here once for all her choices, with the ones close
+    /// enough to her column at each step to touch her or be cut.
     void Focus(float x, const DodgeBody& b) const;
+
+    static constexpr int kTimes = kSteps + 1;  // steps 0..kSteps
+    using PerThreat = std::array<eng::Vec2, kMaxThreats>;
+    using Picked = std::array<uint8_t, kMaxThreats>;
 
     std::array<Threat, kMaxThreats> threats_{};
     int count_ = 0;
-    // The threats Focus picked, as indices into threats_ (worked out once per question).
-    mutable std::array<uint8_t, kMaxThreats> near_{};
+    // The threats Focus picked, as indices into threats_ (worked out once per question: the
+    // threats and what Focus was asked about are kept to know when it is the same question).
+    mutable Picked near_{};
     mutable int nearCount_ = 0;
+    mutable bool focused_ = false;
+    mutable float focusX_ = 0, focusHalfWidth_ = 0, focusRadius_ = 0;
+    // Each threat's centre at step k, and a step after it (the cut looks at both).
+    mutable std::array<PerThreat, kTimes> at_{};
+    mutable std::array<PerThreat, kTimes> atNext_{};
+    // At step k, the picked threats that may come within the clearance that counts of her box...
+    mutable std::array<Picked, kTimes> close_{};
+    mutable std::array<uint8_t, kTimes> closeCount_{};
+    // ...and those in reach of a cut made then, sideways.
+    mutable std::array<Picked, kTimes> inReach_{};
+    mutable std::array<uint8_t, kTimes> inReachCount_{};
+    // The move now alone, for each of her first moves (Choose's working space).
+    mutable std::array<Trunkline, 3> trunks_{};
     std::array<Threat, kMaxThreats> last_{};
     int lastCount_ = 0;
     double lastLook_ = 0;

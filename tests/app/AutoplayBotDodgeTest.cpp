@@ -58,6 +58,23 @@ TEST(AutoplayBotDodge, GetsOutOfTheWayOfWhatWouldMeetHer) {
     }
 }
 
+TEST(AutoplayBotDodge, ANewThreatOrAnotherPlaceIsANewQuestion) {
+    // What the look-ahead works out for one question must not answer the next: a threat added
+    // since, or her somewhere else, changes what meets her.
+    DodgePlanner plan;
+    plan.SetFlatGround(kFeet);
+    const kz::DodgeBody body;
+    plan.Add(Bullet(-4, kFeet + 5.5f, -6));  // high over her head
+    EXPECT_TRUE(plan.StaySafe(OnTheGround(), body));
+    plan.Add(Bullet(-4, kFeet + 0.65f, -6));  // at her middle
+    EXPECT_FALSE(plan.StaySafe(OnTheGround(), body));
+    kz::DodgeState ahead = OnTheGround();
+    ahead.x = -1;  // the bullets fly away from her there
+    EXPECT_TRUE(plan.StaySafe(ahead, body));
+    EXPECT_FALSE(plan.StaySafe(OnTheGround(), body));
+    EXPECT_TRUE(plan.Choose(OnTheGround(), body, false).safe);
+}
+
 TEST(AutoplayBotDodge, HopsALowEnemyUnderABullet) {
     // A stage enemy along the ground and a bullet above it, both reaching her about together.
     DodgePlanner plan;
