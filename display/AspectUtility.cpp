@@ -1,4 +1,4 @@
-#include "display/FixedAspectViewport.h"
+#include "display/AspectUtility.h"
 
 #include "display/ScreenFit.h"
 #include "engine/core/ContentError.h"

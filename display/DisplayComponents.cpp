@@ -2,7 +2,7 @@
 
 #include "display/AllScalerScript.h"
 #include "display/AnimeViewAutoScale.h"
-#include "display/FixedAspectViewport.h"
+#include "display/AspectUtility.h"
 #include "display/BattleCameraScript.h"
 #include "display/CanvasScreenAutoFix.h"
 #include "display/CustomGraphicRaycaster.h"
